@@ -1,0 +1,47 @@
+// Where a catalog's files are: the catalog folder and a module's three files.
+#pragma once
+
+#include <string>
+
+namespace catalog {
+
+// Windows: "\" and ":" end a folder part. Posix: "/" does.
+enum class PathStyle { Windows, Posix };
+inline constexpr PathStyle HostPathStyle = PathStyle::Posix;
+inline constexpr char HostSeparator = '/';
+
+// The folder part of path: up to its last separator (Windows: "\" or ":"),
+// with a trailing "\" (or "/") dropped unless it is the first character or
+// follows a ":" or another separator; empty when there is no separator.
+//   C:\Cat\List.Tek -> C:\Cat    C:\List.Tek -> C:\    C:List.Tek -> C:
+//   /cat/List.Tek -> /cat        /List.Tek -> /        List.Tek -> ""
+// Never fails.
+std::string FolderOfPath(const std::string& path, PathStyle style = HostPathStyle);
+
+// The catalog folder of a component list: FolderOfPath, except that a bare
+// file name gives the current folder "." rather than the file system's root.
+std::string CatalogDirOf(const std::string& catalogFile);
+
+// True if path names an existing file; false for a folder and for nothing.
+bool IsExistingFile(const std::string& path);
+
+// False for a name that could reach outside its folder: one holding the host
+// separator (or a NUL), and "." and "..". Such a module or title names no file.
+bool NamesFile(const std::string& name);
+
+// The three files of a module, formed by plain joining, nothing trimmed:
+// "<dir>/Pictures/<name>.jpg", "<dir>/Disc/<name>.txt", "<dir>/Prices/<name>.txt".
+// namesFiles is NamesFile(name): when false the paths are only for messages;
+// the files count as missing and cannot be written.
+struct ModulePaths {
+    std::string picture;
+    std::string description;
+    std::string prices;
+    bool namesFiles = true;
+};
+ModulePaths MakeModulePaths(const std::string& catalogDir, const std::string& moduleName);
+
+// IsExistingFile(path) for a module whose name forms file paths at all.
+bool ModuleFileExists(const ModulePaths& paths, const std::string& path);
+
+} // namespace catalog

@@ -1,0 +1,52 @@
+#include "Errors.h"
+
+namespace catalog {
+
+EFOpenError::EFOpenError(const std::string& path) : Exception("Cannot open file " + path) {}
+
+EFCreateError::EFCreateError(const std::string& path) : Exception("Cannot create file " + path) {}
+
+EWriteError::EWriteError() : Exception("Stream write error") {}
+
+EStringListError::EStringListError(long long index)
+    : Exception("List index out of bounds (" + std::to_string(index) + ")") {}
+
+EConvertError EConvertError::NotAFloat(const std::string& text)
+{
+    return EConvertError("'" + text + "' is not a valid floating point value");
+}
+
+EConvertError EConvertError::NotAnInteger(const std::string& text)
+{
+    return EConvertError("'" + text + "' is not a valid integer value");
+}
+
+EInvalidOperation::EInvalidOperation() : Exception("Text exceeds memo capacity") {}
+
+EJPEG::EJPEG(int code) : Exception("JPEG error #" + std::to_string(code)), code_(code) {}
+
+EZeroDivide::EZeroDivide() : Exception("Division by zero") {}
+
+EOverflow::EOverflow() : Exception("Floating point overflow") {}
+
+std::string ReportText(const std::string& message)
+{
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return message + ".";
+    return message;
+}
+
+std::string ApplicationTitle(const std::string& programPath)
+{
+    std::string name = programPath.substr(programPath.find_last_of('/') + 1);
+    const auto dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    // ASCII only: the result must not depend on the user's locale.
+    for (std::size_t i = 1; i < name.size(); ++i)
+        if (name[i] >= 'A' && name[i] <= 'Z')
+            name[i] = static_cast<char>(name[i] - 'A' + 'a');
+    return name;
+}
+
+} // namespace catalog
