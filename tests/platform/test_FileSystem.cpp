@@ -1,0 +1,135 @@
+#include "platform/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class TempDir {
+public:
+    TempDir()
+    {
+        char name[] = "/tmp/plugdex-fs-XXXXXX";
+        path_ = ::mkdtemp(name);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void Put(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+int EntryCount(const std::string& folder)
+{
+    int count = 0;
+    DIR* dir = ::opendir(folder.c_str());
+    while (dirent* entry = ::readdir(dir))
+        if (entry->d_name[0] != '.' || (entry->d_name[1] != '\0' && entry->d_name[1] != '.'))
+            ++count;
+    ::closedir(dir);
+    return count;
+}
+
+using platform::ReplaceResult;
+
+TEST(ReplaceFile, CreatesAndReplacesWithoutLeavingTemporaries)
+{
+    TempDir dir;
+    const std::string file = dir / "a.txt";
+    ASSERT_EQ(platform::ReplaceFile(file, "one"), ReplaceResult::Ok);
+    ASSERT_EQ(platform::ReplaceFile(file, std::string("t\0wo", 4)), ReplaceResult::Ok);
+    EXPECT_EQ(Slurp(file), std::string("t\0wo", 4));
+    ASSERT_EQ(platform::ReplaceFile(file, ""), ReplaceResult::Ok);
+    EXPECT_EQ(Slurp(file), "");
+    EXPECT_EQ(EntryCount(dir.path()), 1);
+}
+
+TEST(ReplaceFile, KeepsPermissionBitsAndFollowsSymbolicLinks)
+{
+    TempDir dir;
+    const std::string target = dir / "target.txt";
+    Put(target, "old");
+    ::chmod(target.c_str(), 0640);
+    ASSERT_EQ(::symlink("target.txt", (dir / "link.txt").c_str()), 0);
+
+    ASSERT_EQ(platform::ReplaceFile(dir / "link.txt", "new"), ReplaceResult::Ok);
+    EXPECT_EQ(Slurp(target), "new");
+    struct stat st {};
+    ASSERT_EQ(::lstat((dir / "link.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(ReplaceFile, MissingFolderOrFolderNameCannotBeCreated)
+{
+    TempDir dir;
+    EXPECT_EQ(platform::ReplaceFile(dir / "missing/a.txt", "x"), ReplaceResult::CannotCreate);
+    ::mkdir((dir / "sub").c_str(), 0755);
+    EXPECT_EQ(platform::ReplaceFile(dir / "sub", "x"), ReplaceResult::CannotCreate);
+    EXPECT_EQ(platform::ReplaceFile("", "x"), ReplaceResult::CannotCreate);
+}
+
+TEST(ReplaceFile, ShortWriteLeavesTheOldFileWhole)
+{
+    TempDir dir;
+    const std::string file = dir / "prices.txt";
+    Put(file, "Acme,100\r\n");
+    const std::string big(64 * 1024, 'x');
+
+    // A file size limit makes the disk take fewer bytes than written, as a full disk would.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit {4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(platform::ReplaceFile(file, big) == ReplaceResult::WriteFailed ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Slurp(file), "Acme,100\r\n");
+    EXPECT_EQ(EntryCount(dir.path()), 1);
+}
+
+TEST(FileSystem, RegularFilesOnly)
+{
+    TempDir dir;
+    Put(dir / "f", "x");
+    std::string contents = "untouched";
+    EXPECT_TRUE(platform::IsRegularFile(dir / "f"));
+    EXPECT_FALSE(platform::IsRegularFile(dir.path()));
+    EXPECT_FALSE(platform::IsRegularFile(dir / "none"));
+    EXPECT_FALSE(platform::IsRegularFile(""));
+    EXPECT_FALSE(platform::ReadWholeFile(dir.path(), contents));
+    EXPECT_FALSE(platform::ReadWholeFile(dir / "none", contents));
+    EXPECT_EQ(contents, "untouched");
+    EXPECT_TRUE(platform::ReadWholeFile(dir / "f", contents));
+    EXPECT_EQ(contents, "x");
+}
+
+} // namespace
