@@ -1,0 +1,18 @@
+// Requests from outside to end the program (POSIX: the signals SIGTERM and
+// SIGHUP). They arrive as data on a descriptor, so the program answers them in
+// its event loop with its full state at hand, never inside a signal handler.
+#pragma once
+
+namespace platform {
+
+// Starts catching the requests, for the rest of the process. Returns a
+// descriptor that becomes readable when a request arrives (the same one on
+// every call), or -1 when they cannot be caught; they then end the program as
+// before.
+int WatchTerminationRequests();
+
+// Takes every pending request off the descriptor without blocking and returns
+// how many there were.
+int TakeTerminationRequests(int descriptor);
+
+} // namespace platform
