@@ -43,6 +43,8 @@ std::string ApplicationTitle(const std::string& programPath)
     if (dot != std::string::npos && dot > 0)
         name.erase(dot);
     // ASCII only: the result must not depend on the user's locale.
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
+        name[0] = static_cast<char>(name[0] - 'a' + 'A');
     for (std::size_t i = 1; i < name.size(); ++i)
         if (name[i] >= 'A' && name[i] <= 'Z')
             name[i] = static_cast<char>(name[i] - 'A' + 'a');

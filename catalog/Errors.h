@@ -89,8 +89,8 @@ public:
 std::string ReportText(const std::string& message);
 
 // The error report's title: the program file's name without folder and
-// extension, every letter after the first in lower case ("pdInstall" gives
-// "Pdinstall").
+// extension, its first letter in upper case and every later one in lower case
+// ("pdInstall" gives "Pdinstall").
 std::string ApplicationTitle(const std::string& programPath);
 
 } // namespace catalog

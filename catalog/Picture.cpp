@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 namespace catalog {
 namespace {
@@ -26,7 +28,12 @@ void ErrorExit(j_common_ptr info)
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
 }
 
-void IgnoreMessage(j_common_ptr, int) {}
+// Counts warnings as the library's own handler does, without printing them.
+void IgnoreMessage(j_common_ptr info, int level)
+{
+    if (level < 0)
+        ++info->err->num_warnings;
+}
 void IgnoreOutput(j_common_ptr) {}
 
 struct FileCloser {
@@ -82,6 +89,10 @@ void ReadRows(jpeg_decompress_struct& info, DecodedPicture& picture, std::vector
         const std::size_t y = info.output_scanline;
         JSAMPROW rows[1] = {row.data()};
         if (jpeg_read_scanlines(&info, rows, 1) != 1)
+            break;
+        // Past the end of the data libjpeg invents rows; leave them grey instead.
+        const int code = info.err->msg_code;
+        if (info.err->num_warnings > 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER))
             break;
         std::uint32_t* out = picture.pixels.data() + y * static_cast<std::size_t>(picture.width);
         for (int x = 0; x < picture.width; ++x) {
@@ -199,7 +210,10 @@ DecodedPicture DecodePicture(const std::string& path, int targetWidth, int targe
     row.resize(static_cast<std::size_t>(info.output_width) * static_cast<std::size_t>(info.output_components));
     ReadRows(info, picture, row);
     picture.complete = info.output_scanline == info.output_height && errors.pub.num_warnings == 0;
-    jpeg_finish_decompress(&info);
+    if (picture.complete)
+        jpeg_finish_decompress(&info);
+    else
+        jpeg_abort_decompress(&info);
     jpeg_destroy_decompress(&info);
     return picture;
 }

@@ -1,0 +1,89 @@
+#include "catalog/CatalogPaths.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using catalog::PathStyle;
+
+namespace {
+
+struct FolderCase {
+    PathStyle style;
+    std::string path;
+    std::string folder;
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.path; }
+
+class FolderOfPathTable : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(FolderOfPathTable, TakesTheFolderPart)
+{
+    EXPECT_EQ(catalog::FolderOfPath(GetParam().path, GetParam().style), GetParam().folder) << GetParam().path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FolderOfPathTable, ::testing::Values(
+    FolderCase {PathStyle::Windows, "C:\\Catalogs\\Scopes\\List.Tek", "C:\\Catalogs\\Scopes"},
+    FolderCase {PathStyle::Windows, "C:\\List.Tek", "C:\\"},
+    FolderCase {PathStyle::Windows, "\\\\Server\\Share\\List.Tek", "\\\\Server\\Share"},
+    FolderCase {PathStyle::Windows, "C:List.Tek", "C:"},
+    FolderCase {PathStyle::Windows, "\\List.Tek", "\\"},
+    FolderCase {PathStyle::Windows, "List.Tek", ""},
+    FolderCase {PathStyle::Windows, "C:/Cat/List.Tek", "C:"},
+    FolderCase {PathStyle::Posix, "/home/a/Catalogs/List.Tek", "/home/a/Catalogs"},
+    FolderCase {PathStyle::Posix, "/List.Tek", "/"},
+    FolderCase {PathStyle::Posix, "//Server/Share/List.Tek", "//Server/Share"},
+    FolderCase {PathStyle::Posix, "cat//List.Tek", "cat//"},
+    FolderCase {PathStyle::Posix, "cat/List.Tek", "cat"},
+    FolderCase {PathStyle::Posix, "C:\\Cat\\List.Tek", ""},
+    FolderCase {PathStyle::Posix, "List.Tek", ""}));
+
+TEST(CatalogPaths, ABareFileNameHasTheCurrentFolderAsCatalogFolder)
+{
+    EXPECT_EQ(catalog::CatalogDirOf("List.Tek"), ".");
+    EXPECT_EQ(catalog::CatalogDirOf("/List.Tek"), "/");
+    EXPECT_EQ(catalog::CatalogDirOf("/cat/List.Tek"), "/cat");
+}
+
+TEST(CatalogPaths, ModuleFilesAreFormedByPlainJoining)
+{
+    const auto paths = catalog::MakeModulePaths("/cat", "Dual Amp");
+    EXPECT_EQ(paths.picture, "/cat/Pictures/Dual Amp.jpg");
+    EXPECT_EQ(paths.description, "/cat/Disc/Dual Amp.txt");
+    EXPECT_EQ(paths.prices, "/cat/Prices/Dual Amp.txt");
+    EXPECT_TRUE(paths.namesFiles);
+
+    const auto root = catalog::MakeModulePaths("/", "");
+    EXPECT_EQ(root.picture, "//Pictures/.jpg");
+    EXPECT_TRUE(root.namesFiles);
+}
+
+TEST(CatalogPaths, NamesThatWouldLeaveTheirFolderNameNoFile)
+{
+    for (const std::string name : {"../x", "a/b", ".", "..", "/etc/passwd"})
+        EXPECT_FALSE(catalog::NamesFile(name)) << name;
+    for (const std::string name : {"7A26", "...", ".hidden", "a\\b", "Dual Amp", ""})
+        EXPECT_TRUE(catalog::NamesFile(name)) << name;
+}
+
+TEST(CatalogPaths, OnlyExistingFilesCount)
+{
+    testsupport::TempDir dir;
+    ::mkdir((dir / "Pictures").c_str(), 0755);
+    ::mkdir((dir / "Pictures/Sub.jpg").c_str(), 0755);
+    testsupport::Put(dir / "Pictures/A.jpg", "");
+    testsupport::Put(dir / "x.jpg", "");
+
+    EXPECT_TRUE(catalog::IsExistingFile(dir / "Pictures/A.jpg"));
+    EXPECT_FALSE(catalog::IsExistingFile(dir / "Pictures/Sub.jpg"));
+    EXPECT_FALSE(catalog::IsExistingFile(dir / "Pictures/None.jpg"));
+
+    const auto sneaky = catalog::MakeModulePaths(dir.path(), "../x");
+    EXPECT_TRUE(catalog::IsExistingFile(sneaky.picture)); // the path exists ...
+    EXPECT_FALSE(catalog::ModuleFileExists(sneaky, sneaky.picture)); // ... but the module names no file
+}
+
+} // namespace
