@@ -1,0 +1,58 @@
+// Making a program the handler of a file type, the freedesktop way: a
+// shared-mime-info package, one desktop entry per command and the user's
+// mimeapps.list, all below DataHome() and ConfigHome().
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One command offered for the type: a desktop entry id.desktop whose Exec is
+// the quoted program followed by %f.
+struct FileCommand {
+    std::string id;      // file name without ".desktop", e.g. "Plugdex.1"
+    std::string name;    // its Name
+    std::string program; // path as given, not checked
+    bool hidden = false; // NoDisplay=true: offered for the type only, not in menus
+};
+
+struct FileAssociation {
+    std::string mimeType; // e.g. "application/x-plugdex-component-list"
+    std::string comment;  // the type's description
+    std::string glob;     // e.g. "*.tek"; matched in any letter case
+    std::string subClassOf; // e.g. "text/plain", so text tools are offered too; may be empty
+    std::string iconFile; // see IconName; empty for none
+    FileCommand open;     // the default handler
+    FileCommand edit;     // a further handler
+};
+
+struct AssociationFailure {
+    enum class Kind {
+        CannotCreate, // path could not be written
+        ToolNotRun,   // path names a cache tool that could not be started
+        ToolFailed,   // the cache tool at path ended with status
+    };
+    Kind kind = Kind::CannotCreate;
+    std::string path;
+    int status = 0;
+};
+
+// Writes DataHome()/mime/packages/<open.id>.xml, DataHome()/applications/
+// <open.id>.desktop and <edit.id>.desktop, and sets in ConfigHome()/
+// mimeapps.list the open command as the type's default and both commands
+// first among its added associations; every other line of that file is kept,
+// and other programs added for the type stay after ours. Then refreshes the
+// caches with update-mime-database and update-desktop-database when they are
+// installed. Every step is tried; the failures are returned in order (none:
+// success). Writing again gives the same files.
+std::vector<AssociationFailure> WriteFileAssociation(const FileAssociation& association);
+
+// mimeapps.list text with the type's default set to defaultId and addedIds
+// put first in its added associations (earlier entries of the type kept after
+// them, without repeats); sections are created when missing, every other line
+// is kept as it is.
+std::string UpdateMimeAppsList(const std::string& text, const std::string& mimeType,
+                               const std::string& defaultId, const std::vector<std::string>& addedIds);
+
+} // namespace platform

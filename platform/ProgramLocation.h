@@ -1,0 +1,24 @@
+// Finding programs: the running one, those beside it and those on PATH.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The folder of the running program's executable (symbolic links resolved);
+// empty if the system cannot tell.
+std::string RunningProgramFolder();
+
+// True for a regular file (links followed) that the user may execute.
+bool IsExecutableFile(const std::string& path);
+
+// The first folder of searchPath (a PATH-style list, ":" separated; empty
+// parts ignored) that holds an executable named name, joined with name;
+// empty when none does. A name holding "/" is returned as it is if it is
+// executable.
+std::string FindProgram(const std::string& name, const std::string& searchPath);
+
+// FindProgram on the process's $PATH.
+std::string FindProgram(const std::string& name);
+
+} // namespace platform

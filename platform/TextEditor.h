@@ -1,0 +1,19 @@
+// The user's graphical text editor.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The graphical text editors that are looked for, most common desktop's first.
+const std::vector<std::string>& KnownTextEditors();
+
+// Full path of the first of KnownTextEditors() installed on searchPath (a
+// PATH-style list); empty when none is.
+std::string FindGraphicalTextEditor(const std::string& searchPath);
+
+// The same on the process's $PATH.
+std::string FindGraphicalTextEditor();
+
+} // namespace platform

@@ -1,0 +1,111 @@
+#include "Unitpds.h"
+
+#include "CatalogTitle.h"
+#include "ShortCut.h"
+
+#include "catalog/CatalogPaths.h"
+#include "catalog/Errors.h"
+#include "platform/DesktopEntry.h"
+#include "platform/UserFolders.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+
+namespace {
+
+constexpr const char* MenuFolderName = "Tektronix";
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+catalog::EInOutError InOutError(int code)
+{
+    switch (code) {
+    case 2: return catalog::EInOutError("File not found");
+    case 3: return catalog::EInOutError("Invalid filename");
+    case 4: return catalog::EInOutError("Too many open files");
+    case 5: return catalog::EInOutError("File access denied");
+    default: return catalog::EInOutError("I/O error " + std::to_string(code));
+    }
+}
+
+std::string Joined(const std::vector<std::string>& messages)
+{
+    std::string text;
+    for (const std::string& message : messages)
+        text += (text.empty() ? "" : "\n") + message;
+    return text;
+}
+
+std::string RowBytes(const QTableWidget* list, int row, int column)
+{
+    return list->item(row, column)->data(Qt::UserRole).toByteArray().toStdString();
+}
+
+} // namespace
+
+std::string TpdsForm::DesktopFolder()
+{
+    return platform::DesktopFolder() + "/";
+}
+
+std::string TpdsForm::StartMenuFolder()
+{
+    return platform::ApplicationsFolder() + "/";
+}
+
+void TpdsForm::Button5Click()
+{
+    MakeShortcuts(DesktopFolder(), {});
+}
+
+void TpdsForm::Button6Click()
+{
+    const platform::MenuFolderResult menu = platform::WriteMenuFolder(MenuFolderName);
+    if (menu.folderError != 0)
+        throw InOutError(menu.folderError);
+    std::vector<std::string> failures;
+    for (const std::string& file : menu.failures)
+        failures.push_back(catalog::EFCreateError(file).Message());
+    MakeShortcuts(StartMenuFolder() + MenuFolderName + "/", std::move(failures));
+}
+
+// Reading errors and a bad icon location end the press, as they concern every
+// row alike; a launcher that can't be written only costs its own row.
+void TpdsForm::MakeShortcuts(const std::string& folder, std::vector<std::string> failures)
+{
+    const std::string viewer = FromDisplay(Edit1->text());
+    TShortCut shortcut;
+    try {
+        for (int row = 0; row < ListView1->rowCount(); ++row) {
+            if (ListView1->item(row, FileColumn)->checkState() != Qt::Checked)
+                continue;
+            const std::string path = RowBytes(ListView1, row, PathColumn);
+            const std::string file = RowBytes(ListView1, row, FileColumn);
+            const std::string title = ReadCatalogTitle(path + "/" + file);
+
+            shortcut.SetIconLocation(viewer + ",0");
+            shortcut.SetPath(Quoted(viewer));
+            shortcut.SetDescription(Quoted(title));
+            shortcut.SetWorkingDirectory(Quoted(path));
+            shortcut.SetArguments(Quoted(path + "/" + file));
+
+            const std::string name = folder + title + ".desktop";
+            if (!catalog::NamesFile(title)) {
+                failures.push_back(catalog::EFCreateError(name).Message());
+                continue;
+            }
+            try {
+                shortcut.SaveTo(name);
+            } catch (const catalog::EFCreateError& error) {
+                failures.push_back(error.Message());
+            }
+        }
+    } catch (const std::exception& error) {
+        failures.push_back(error.what());
+    }
+    if (!failures.empty())
+        throw catalog::Exception(Joined(failures));
+}

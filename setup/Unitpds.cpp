@@ -1,0 +1,236 @@
+#include "Unitpds.h"
+
+#include "catalog/TextEncoding.h"
+#include "platform/DirectorySearch.h"
+#include "platform/Folders.h"
+#include "platform/ProgramLocation.h"
+#include "platform/TextEditor.h"
+#include "platform/UserFolders.h"
+#include "ui/ErrorReport.h"
+
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+constexpr const char* FontFamily = "MS Sans Serif";
+
+QFont FormFont(int pixelHeight, bool bold)
+{
+    QFont font(FontFamily);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
+// The extension as the search compares it: from the last "." of the name,
+// ASCII letters in upper case.
+bool IsComponentListName(const std::string& name)
+{
+    const auto dot = name.find_last_of('.');
+    if (dot == std::string::npos)
+        return false;
+    std::string extension = name.substr(dot);
+    for (char& c : extension) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return extension == ".TEK";
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* caption, const QRect& geometry, const QFont* font)
+{
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setGeometry(geometry);
+    if (font)
+        button->setFont(*font);
+    return button;
+}
+
+QGroupBox* MakeGroupBox(QWidget* parent, const char* caption, const QRect& geometry)
+{
+    auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
+    box->setGeometry(geometry);
+    box->setFont(FormFont(13, true));
+    return box;
+}
+
+} // namespace
+
+QString ToDisplay(const std::string& bytes)
+{
+    return QString::fromStdString(catalog::DecodeText(bytes, catalog::DetectEncoding(bytes)));
+}
+
+std::string FromDisplay(const QString& text)
+{
+    return text.toStdString();
+}
+
+std::string ProposedViewerPath()
+{
+    const std::string folder = platform::RunningProgramFolder();
+    const std::string beside = folder + "/Plugdex";
+    if (platform::IsExecutableFile(beside))
+        return beside;
+    // A build tree keeps each program in its own folder side by side.
+    if (const auto slash = folder.find_last_of('/'); slash != std::string::npos) {
+        const std::string sibling = folder.substr(0, slash) + "/viewer/Plugdex";
+        if (platform::IsExecutableFile(sibling))
+            return sibling;
+    }
+    return beside;
+}
+
+TpdsForm::TpdsForm(QWidget* parent) : QWidget(parent)
+{
+    dialogRunner_ = [](QFileDialog& dialog) -> std::optional<QString> {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().first();
+    };
+    BuildControls();
+    ui::RunReported([this] { FormCreate(); });
+}
+
+void TpdsForm::BuildControls()
+{
+    setObjectName("pdsForm");
+    setWindowTitle(QStringLiteral("Plugdex Setup"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A tool window does not end the program when closed unless told so.
+    setAttribute(Qt::WA_QuitOnClose, true);
+    setFixedSize(343, 370);
+    move(356, 160);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    setFont(FormFont(11, false));
+
+    const QFont editFont = FormFont(11, false);
+    const QFont actionFont = FormFont(11, true);
+
+    GroupBox1 = MakeGroupBox(this, "Plugdex.exe Location", QRect(0, 0, 343, 50));
+    Edit1 = new QLineEdit(GroupBox1);
+    Edit1->setGeometry(8, 20, 241, 21);
+    Edit1->setFont(editFont);
+    Button3 = MakeButton(GroupBox1, "Browse", QRect(258, 20, 75, 21), nullptr);
+
+    GroupBox2 = MakeGroupBox(this, "Editor", QRect(0, 50, 343, 50));
+    Edit2 = new QLineEdit(GroupBox2);
+    Edit2->setGeometry(8, 20, 241, 21);
+    Edit2->setFont(editFont);
+    Edit2->setText(ToDisplay(platform::FindGraphicalTextEditor()));
+    Button4 = MakeButton(GroupBox2, "Browse", QRect(258, 20, 75, 21), nullptr);
+
+    GroupBox3 = MakeGroupBox(this, "Plugdex Files", QRect(0, 100, 343, 157));
+    ListView1 = new QTableWidget(0, 2, GroupBox3);
+    ListView1->setGeometry(12, 18, 319, 127);
+    ListView1->setFont(FormFont(8, false));
+    ListView1->setHorizontalHeaderLabels({QStringLiteral("File"), QStringLiteral("Path")});
+    ListView1->horizontalHeader()->setFont(FormFont(8, false));
+    ListView1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ListView1->horizontalHeader()->setStretchLastSection(false);
+    ListView1->setColumnWidth(FileColumn, 120);
+    ListView1->setColumnWidth(PathColumn, 300);
+    ListView1->verticalHeader()->hide();
+    ListView1->verticalHeader()->setDefaultSectionSize(QFontMetrics(FormFont(8, false)).height() + 6);
+    ListView1->setShowGrid(true);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setWordWrap(false);
+
+    Button1 = MakeButton(this, "Create Plugdex File Associations", QRect(12, 265, 317, 22), &actionFont);
+    Button5 = MakeButton(this, "Create Plugdex Desktop Shortcuts", QRect(12, 290, 317, 22), &actionFont);
+    Button6 = MakeButton(this, "Create Plugdex Start Menu Shortcuts", QRect(12, 315, 317, 22), &actionFont);
+    Button2 = MakeButton(this, "Exit", QRect(12, 340, 317, 22), &actionFont);
+
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Edit1);
+    setTabOrder(Edit1, Button3);
+    setTabOrder(Button3, Edit2);
+    setTabOrder(Edit2, Button4);
+    setTabOrder(Button4, Button5);
+    setTabOrder(Button5, Button6);
+    setTabOrder(Button6, ListView1);
+    Button1->setFocus();
+
+    connect(Button1, &QPushButton::clicked, this, [this] { ui::RunReported([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { ui::RunReported([this] { Button2Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { ui::RunReported([this] { Button3Click(); }); });
+    connect(Button4, &QPushButton::clicked, this, [this] { ui::RunReported([this] { Button4Click(); }); });
+    connect(Button5, &QPushButton::clicked, this, [this] { ui::RunReported([this] { Button5Click(); }); });
+    connect(Button6, &QPushButton::clicked, this, [this] { ui::RunReported([this] { Button6Click(); }); });
+}
+
+void TpdsForm::FormCreate()
+{
+    platform::SetCurrentFolder(platform::DocumentsFolder() + "/Tektronix");
+    Edit1->setText(ToDisplay(ProposedViewerPath()));
+    ScanFolder(platform::CurrentFolder());
+}
+
+void TpdsForm::ScanFolder(const std::string& folder)
+{
+    // The root is reported as "/", so its entries must not get a doubled "/".
+    const std::string prefix = folder == "/" ? folder : folder + "/";
+    for (const platform::FolderEntry& entry : platform::ListFolder(folder)) {
+        if (entry.isFolder) {
+            if (!entry.isLink && entry.name.front() != '.')
+                ScanFolder(prefix + entry.name);
+            continue;
+        }
+        if (!IsComponentListName(entry.name))
+            continue;
+        const int row = ListView1->rowCount();
+        ListView1->insertRow(row);
+        auto* file = new QTableWidgetItem(ToDisplay(entry.name));
+        file->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        file->setCheckState(Qt::Checked);
+        file->setData(Qt::UserRole, QByteArray::fromStdString(entry.name));
+        auto* path = new QTableWidgetItem(ToDisplay(folder));
+        path->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        path->setData(Qt::UserRole, QByteArray::fromStdString(folder));
+        ListView1->setItem(row, FileColumn, file);
+        ListView1->setItem(row, PathColumn, path);
+    }
+}
+
+void TpdsForm::Browse(QLineEdit* edit, QFileDialog& dialog)
+{
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(QStringLiteral("Executable (*)"));
+    // Programs carry no extension here; the execute permission marks them.
+    dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDot);
+    dialog.selectFile(edit->text());
+    if (const std::optional<QString> chosen = dialogRunner_(dialog))
+        edit->setText(*chosen);
+}
+
+void TpdsForm::Button3Click()
+{
+    QFileDialog dialog(this, QStringLiteral("Program"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    Browse(Edit1, dialog);
+}
+
+void TpdsForm::Button4Click()
+{
+    QFileDialog dialog(this, QStringLiteral("Editor"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Where the system keeps its programs, for a name without a folder.
+    if (!Edit2->text().contains(QLatin1Char('/')))
+        dialog.setDirectory(QStringLiteral("/usr/bin"));
+    Browse(Edit2, dialog);
+}
+
+void TpdsForm::Button2Click()
+{
+    close();
+}

@@ -1,0 +1,86 @@
+// TpdsForm: the setup window of pdInstall. It lists the component lists below
+// its start folder, makes the viewer the handler of ".Tek" files and makes
+// launchers that open ticked component lists in the viewer.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QFileDialog;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+class TpdsForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TpdsForm(QWidget* parent = nullptr);
+
+    // Column of ListView1 and the row parts it holds.
+    enum { FileColumn = 0, PathColumn = 1 };
+
+    QGroupBox* GroupBox1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QTableWidget* ListView1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPushButton* Button6 = nullptr;
+    QPushButton* Button2 = nullptr;
+
+    // Makes the documents folder + "/Tektronix" current when it can, proposes
+    // the viewer beside this program and lists the component lists below the
+    // current folder. Runs once, from the constructor.
+    void FormCreate();
+
+    // Adds a ticked row for every file below folder whose extension is ".tek"
+    // in any letter case, depth first; hidden entries are included, folders
+    // whose names begin with "." and links to folders are not entered.
+    void ScanFolder(const std::string& folder);
+
+    // Button1: the ".Tek" association, with "Open" (Edit1) and "Edit" (Edit2).
+    void Button1Click();
+    // Button5, Button6: a launcher per ticked row, on the desktop or in the
+    // "Tektronix" menu folder. A launcher that can't be written does not stop
+    // the others; all such failures are reported together at the end.
+    void Button5Click();
+    void Button6Click();
+    // Browse for the viewer and the editor; Exit.
+    void Button3Click();
+    void Button4Click();
+    void Button2Click();
+
+    // The desktop and the menu folder, each followed by "/".
+    static std::string DesktopFolder();
+    static std::string StartMenuFolder();
+
+    // Shows a file dialog and gives the chosen file, nothing when cancelled.
+    // Tests replace it so no dialog waits for a person.
+    using DialogRunner = std::function<std::optional<QString>(QFileDialog& dialog)>;
+    void SetDialogRunner(DialogRunner runner) { dialogRunner_ = std::move(runner); }
+
+private:
+    void BuildControls();
+    void Browse(QLineEdit* edit, QFileDialog& dialog);
+    void MakeShortcuts(const std::string& folder, std::vector<std::string> failures);
+
+    DialogRunner dialogRunner_;
+};
+
+// The viewer proposed at start: "Plugdex" beside this program, else the one
+// in the build tree's sibling folder "viewer", else the path beside this
+// program even though nothing is there.
+std::string ProposedViewerPath();
+
+// The setup tool's texts as the user sees them (UTF-8) and back.
+QString ToDisplay(const std::string& bytes);
+std::string FromDisplay(const QString& text);
