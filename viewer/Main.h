@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 class QTabWidget;
@@ -40,6 +41,19 @@ public:
     std::string CatalogDir;
     // The vendor dialog, created hidden right after this window (main.cpp).
     TEditVendor* EditVendor = nullptr;
+    // How the component list's bytes are shown (captions, category names).
+    catalog::TextEncoding CatalogEncoding = catalog::TextEncoding::Utf8;
+
+    // The most characters a description memo takes; a longer description
+    // fails with EInvalidOperation ("Text exceeds memo capacity").
+    static constexpr int MemoCapacity = 4 * 1024 * 1024;
+    // Caption of the category page made for "Tab" records that come before
+    // any "Page" record.
+    static constexpr const char* UnfiledCategory = "Modules";
+
+    // Runs the open dialog and returns the chosen path, empty when cancelled.
+    // Tests replace it so no dialog waits on a human.
+    static std::function<QString(QFileDialog&)> RunOpenDialog;
 
     // Start-up (Main.cpp).
     void FormCreate(const QStringList& arguments);
@@ -67,8 +81,12 @@ public:
 
     // The record a sheet control refers to (its back-reference), or null.
     static TrackingRec* RecordOf(const QObject* control);
+    // The record of an Info row (the row's data), or null.
+    static TrackingRec* RecordOfItem(const QTreeWidgetItem* item);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Re-reads the decimal separator when the locale changes.
+    void changeEvent(QEvent* event) override;
 };
