@@ -1,0 +1,14 @@
+// Edits are saved however the program ends, not only when its window closes:
+// when the desktop session ends and when the program is asked to terminate
+// (SIGTERM, SIGHUP). No window can stay open then, so a file that cannot be
+// written keeps its old contents, the failure goes to standard error and the
+// other changed files are still written.
+#pragma once
+
+class TTek;
+
+// Called once from main, after the window is built. A termination request
+// saves and then ends the event loop (exit code 0, or 1 when a file could not
+// be written); the end of the session saves and leaves ending the program to
+// the session manager. A quit that bypasses the window's close saves too.
+void InstallSessionSave(TTek& window);
