@@ -1,0 +1,304 @@
+// The association and the launchers as the desktop sees them: checked with
+// the freedesktop tools themselves (desktop-file-validate, gio) in a
+// temporary home, with stand-in programs that record how they were started.
+#include "SetupTestHome.h"
+
+#include "Unitpds.h"
+
+#include "platform/Folders.h"
+#include "ui/ErrorReport.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Folder and file names a launcher must carry through Exec and Path intact.
+const QString OddFolder = QStringLiteral("Odd \"quoted\" $HOME \\ %f folder");
+const QString OddFile = QStringLiteral("b \"x\" $y \\z.tek");
+
+} // namespace
+
+class TestSetupDesktop : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void associationOpensTheViewer();
+    void launchersStartTheViewer();
+    void launcherFailuresAreListedAtTheEnd();
+    void readingErrorsEndThePress();
+    void associationFailuresAreReported();
+    void menuFolderInTheWay();
+
+private:
+    struct Run {
+        int exitCode = -1;
+        QString output;
+    };
+    Run Tool(const QString& program, const QStringList& arguments) const;
+    QStringList Recorded(const QString& name) const;
+    void Validate(const QString& entry) const;
+    QStringList Files(const QString& folder) const;
+    void Untick(TpdsForm& form, const QString& file) const;
+
+    std::unique_ptr<SetupTestHome> home_;
+    QStringList reports_;
+    std::string startFolder_;
+    QString catalogs_;
+    QString viewer_;
+    QString editor_;
+};
+
+void TestSetupDesktop::initTestCase()
+{
+    for (const char* tool : {"gio", "desktop-file-validate", "update-mime-database", "update-desktop-database"}) {
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(tool)));
+    }
+}
+
+void TestSetupDesktop::init()
+{
+    startFolder_ = platform::CurrentFolder();
+    home_ = std::make_unique<SetupTestHome>();
+    reports_.clear();
+    ui::SetErrorSink([this](const std::string&, const std::string& text) { reports_ << QString::fromStdString(text); });
+
+    // Stand-ins for the viewer and the editor in a folder whose name needs
+    // every kind of quoting; each writes its working folder and arguments.
+    const QString tools = home_->Root() + "/tools 'it''s' \"q\" $PATH \\x";
+    const QString script = "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '%1/%2.tmp' && mv '%1/%2.tmp' '%1/%2'\n";
+    viewer_ = home_->Put(tools + "/Plugdex", script.arg(home_->Root(), "viewer").toUtf8(), true);
+    editor_ = home_->Put(tools + "/editor", script.arg(home_->Root(), "editor").toUtf8(), true);
+
+    catalogs_ = home_->home + "/Documents/Tektronix";
+    home_->Put(catalogs_ + "/a.Tek", "Title,Alpha\r\n");
+    home_->Put(catalogs_ + "/" + OddFolder + "/" + OddFile, "Page,One\r\nTitle,\"Beta Catalog\"\r\n");
+    home_->Put(catalogs_ + "/C.TEK", "Title,Gamma\r\n");
+    QDir().mkpath(home_->home + "/Desktop");
+}
+
+void TestSetupDesktop::cleanup()
+{
+    QVERIFY(platform::SetCurrentFolder(startFolder_));
+    ui::SetErrorSink({});
+    home_.reset();
+}
+
+TestSetupDesktop::Run TestSetupDesktop::Tool(const QString& program, const QStringList& arguments) const
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    Run run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitCode();
+    run.output = QString::fromUtf8(process.readAll());
+    return run;
+}
+
+// The record a stand-in wrote (working folder, then each argument), waiting
+// for it since gio does not wait for the program it starts.
+QStringList TestSetupDesktop::Recorded(const QString& name) const
+{
+    const QString path = home_->Root() + "/" + name;
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(path) && timer.elapsed() < 20000)
+        QTest::qWait(50);
+    QStringList lines = QString::fromUtf8(SetupTestHome::Read(path)).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    QFile::remove(path);
+    return lines;
+}
+
+void TestSetupDesktop::Validate(const QString& entry) const
+{
+    QVERIFY2(QFile::exists(entry), qPrintable(entry));
+    const Run run = Tool("desktop-file-validate", {entry});
+    QVERIFY2(run.exitCode == 0 && !run.output.contains("error"), qPrintable(entry + ": " + run.output));
+}
+
+QStringList TestSetupDesktop::Files(const QString& folder) const
+{
+    QStringList files;
+    const QDir base(folder);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << base.relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+void TestSetupDesktop::Untick(TpdsForm& form, const QString& file) const
+{
+    for (int row = 0; row < form.ListView1->rowCount(); ++row) {
+        if (form.ListView1->item(row, TpdsForm::FileColumn)->text() == file)
+            form.ListView1->item(row, TpdsForm::FileColumn)->setCheckState(Qt::Unchecked);
+    }
+}
+
+void TestSetupDesktop::associationOpensTheViewer()
+{
+    // Lines of other programs in mimeapps.list survive.
+    home_->Put(".config/mimeapps.list", "[Default Applications]\ntext/plain=other.desktop\n");
+    TpdsForm form;
+    form.Edit1->setText(viewer_);
+    form.Edit2->setText(editor_);
+    form.Button1->click();
+    QCOMPARE(reports_, QStringList());
+
+    const QString applications = home_->home + "/.local/share/applications";
+    Validate(applications + "/Plugdex.1.desktop");
+    Validate(applications + "/Plugdex.1-edit.desktop");
+    QVERIFY(SetupTestHome::Read(home_->home + "/.config/mimeapps.list").startsWith("[Default Applications]\ntext/plain=other.desktop\n"));
+
+    const QString odd = catalogs_ + "/" + OddFolder + "/" + OddFile;
+    for (const QString& file : {catalogs_ + "/a.Tek", odd, catalogs_ + "/C.TEK"}) {
+        const Run info = Tool("gio", {"info", "-a", "standard::content-type", file});
+        QVERIFY2(info.output.contains("standard::content-type: application/x-plugdex-component-list"), qPrintable(info.output));
+    }
+    const Run mime = Tool("gio", {"mime", "application/x-plugdex-component-list"});
+    QVERIFY2(mime.output.contains(QString::fromUtf8("Default application for \u201capplication/x-plugdex-component-list\u201d: Plugdex.1.desktop"))
+                 || mime.output.contains("Default application for \"application/x-plugdex-component-list\": Plugdex.1.desktop"),
+             qPrintable(mime.output));
+    QVERIFY2(mime.output.contains("\tPlugdex.1-edit.desktop"), qPrintable(mime.output));
+
+    QCOMPARE(Tool("gio", {"open", odd}).exitCode, 0);
+    QCOMPARE(Recorded("viewer").mid(1), QStringList{odd});
+    QCOMPARE(Tool("gio", {"launch", applications + "/Plugdex.1-edit.desktop", odd}).exitCode, 0);
+    QCOMPARE(Recorded("editor").mid(1), QStringList{odd});
+
+    // A second press writes the very same files.
+    const QStringList written = Files(home_->home);
+    QMap<QString, QByteArray> before;
+    for (const QString& file : written)
+        before[file] = SetupTestHome::Read(home_->home + "/" + file);
+    form.Button1->click();
+    QCOMPARE(reports_, QStringList());
+    QCOMPARE(Files(home_->home), written);
+    for (const QString& file : {QStringLiteral(".config/mimeapps.list"), QStringLiteral(".local/share/applications/Plugdex.1.desktop"),
+                                QStringLiteral(".local/share/applications/Plugdex.1-edit.desktop"),
+                                QStringLiteral(".local/share/mime/packages/Plugdex.1.xml")})
+        QCOMPARE(SetupTestHome::Read(home_->home + "/" + file), before[file]);
+}
+
+void TestSetupDesktop::launchersStartTheViewer()
+{
+    TpdsForm form;
+    form.Edit1->setText(viewer_);
+    form.Button5->click();
+    form.Button6->click();
+    form.Button6->click(); // an existing menu folder is used again
+    QCOMPARE(reports_, QStringList());
+
+    const QString desktop = home_->home + "/Desktop";
+    const QString menu = home_->home + "/.local/share/applications/Tektronix";
+    const QStringList names = {"Alpha.desktop", "Beta Catalog.desktop", "Gamma.desktop"};
+    QCOMPARE(Files(desktop), names);
+    QCOMPARE(Files(menu), names);
+    for (const QString& name : names) {
+        Validate(desktop + "/" + name);
+        Validate(menu + "/" + name);
+        QVERIFY(QFileInfo(desktop + "/" + name).isExecutable());
+    }
+    Validate(home_->home + "/.local/share/desktop-directories/Tektronix.directory");
+    QVERIFY(QFile::exists(home_->home + "/.config/menus/applications-merged/Tektronix.menu"));
+
+    const QString folder = catalogs_ + "/" + OddFolder;
+    for (const QString& launcher : {desktop + "/Beta Catalog.desktop", menu + "/Beta Catalog.desktop"}) {
+        QCOMPARE(Tool("gio", {"launch", launcher}).exitCode, 0);
+        QCOMPARE(Recorded("viewer"), (QStringList{folder, folder + "/" + OddFile}));
+    }
+    QCOMPARE(Tool("gio", {"launch", desktop + "/Alpha.desktop"}).exitCode, 0);
+    QCOMPARE(Recorded("viewer"), (QStringList{catalogs_, catalogs_ + "/a.Tek"}));
+}
+
+void TestSetupDesktop::launcherFailuresAreListedAtTheEnd()
+{
+    home_->Put(catalogs_ + "/d1.tek", "Title,\"A/B\"\r\n");
+    home_->Put(catalogs_ + "/d2.tek", "Title,..\r\n");
+    TpdsForm form;
+    form.Edit1->setText(viewer_);
+    Untick(form, "C.TEK");
+    form.Button5->click();
+
+    const QString desktop = home_->home + "/Desktop/";
+    QCOMPARE(reports_, QStringList{"Cannot create file " + desktop + "A/B.desktop\n"
+                                   "Cannot create file " + desktop + "...desktop."});
+    QCOMPARE(Files(desktop), (QStringList{"Alpha.desktop", "Beta Catalog.desktop"}));
+
+    // Without a desktop folder every row is reported, none silently lost.
+    reports_.clear();
+    QDir(desktop).removeRecursively();
+    Untick(form, "d1.tek");
+    Untick(form, "d2.tek");
+    Untick(form, OddFile);
+    form.Button5->click();
+    QCOMPARE(reports_, QStringList{"Cannot create file " + desktop + "Alpha.desktop."});
+}
+
+void TestSetupDesktop::readingErrorsEndThePress()
+{
+    home_->Put(catalogs_ + "/b0.tek", "Title,\"A/B\"\r\n");
+    home_->Put(catalogs_ + "/zz.tek", "Page,One\r\n\r\nTitle,Late\r\n");
+    home_->Put(catalogs_ + "/zzz.tek", "Title,Never\r\n");
+    TpdsForm form;
+    form.Edit1->setText(viewer_);
+    // Rows: C.TEK, the odd one, a.Tek, b0.tek, zz.tek, zzz.tek. The empty line
+    // of zz.tek ends the press; what failed before it is still told.
+    form.Button5->click();
+    QCOMPARE(reports_, QStringList{"Cannot create file " + home_->home + "/Desktop/A/B.desktop\n"
+                                   "List index out of bounds (0)"});
+    QCOMPARE(Files(home_->home + "/Desktop"), (QStringList{"Alpha.desktop", "Beta Catalog.desktop", "Gamma.desktop"}));
+
+    reports_.clear();
+    QDir(home_->home + "/Desktop").removeRecursively();
+    QDir().mkpath(home_->home + "/Desktop");
+    form.Edit1->setText(viewer_ + ",x");
+    form.Button5->click();
+    QCOMPARE(reports_, QStringList{"'x,0' is not a valid integer value."});
+    QCOMPARE(Files(home_->home + "/Desktop"), QStringList());
+}
+
+void TestSetupDesktop::associationFailuresAreReported()
+{
+    home_->Put(".local/share/applications", "a file where the folder belongs");
+    TpdsForm form;
+    form.Edit1->setText(viewer_);
+    form.Edit2->setText(editor_);
+    form.Button1->click();
+    const QString applications = home_->home + "/.local/share/applications";
+    QCOMPARE(reports_.size(), 1);
+    QVERIFY2(reports_.first().startsWith("Cannot create file " + applications + "/Plugdex.1.desktop\n"
+                                         "Cannot create file " + applications + "/Plugdex.1-edit.desktop"),
+             qPrintable(reports_.first()));
+    // What could be written was written.
+    QVERIFY(QFile::exists(home_->home + "/.local/share/mime/packages/Plugdex.1.xml"));
+    QVERIFY(QFile::exists(home_->home + "/.config/mimeapps.list"));
+}
+
+void TestSetupDesktop::menuFolderInTheWay()
+{
+    home_->Put(".local/share/applications/Tektronix", "");
+    TpdsForm form;
+    form.Edit1->setText(viewer_);
+    form.Button6->click();
+    QCOMPARE(reports_, QStringList{"I/O error 183."});
+}
+
+QTEST_MAIN(TestSetupDesktop)
+#include "test_SetupDesktop.moc"
