@@ -1,6 +1,7 @@
 // Plugdex: the catalog viewer. Opens the component list named by the first
 // argument (or chosen in the open dialog) and shows its modules.
 #include "Main.h"
+#include "SessionSave.h"
 #include "Unit1.h"
 
 #include "catalog/Number.h"
@@ -24,7 +25,7 @@ int main(int argc, char* argv[])
     EditVendor.hide();
     Tek.EditVendor = &EditVendor;
 
-    // Session-end save: installed here, once the window and its dialog exist.
+    InstallSessionSave(Tek);
 
     Tek.show();
     return QApplication::exec();
