@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
@@ -172,9 +173,10 @@ void TestSetupDesktop::associationOpensTheViewer()
         QVERIFY2(info.output.contains("standard::content-type: application/x-plugdex-component-list"), qPrintable(info.output));
     }
     const Run mime = Tool("gio", {"mime", "application/x-plugdex-component-list"});
-    QVERIFY2(mime.output.contains(QString::fromUtf8("Default application for \u201capplication/x-plugdex-component-list\u201d: Plugdex.1.desktop"))
-                 || mime.output.contains("Default application for \"application/x-plugdex-component-list\": Plugdex.1.desktop"),
-             qPrintable(mime.output));
+    // gio quotes the type with typographic quotes or "?" by locale.
+    const QRegularExpression defaultLine("^Default application for .{1,3}application/x-plugdex-component-list.{1,3}: Plugdex\\.1\\.desktop$",
+                                         QRegularExpression::MultilineOption);
+    QVERIFY2(mime.output.contains(defaultLine), qPrintable(mime.output));
     QVERIFY2(mime.output.contains("\tPlugdex.1-edit.desktop"), qPrintable(mime.output));
 
     QCOMPARE(Tool("gio", {"open", odd}).exitCode, 0);
