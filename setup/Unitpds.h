@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QFileDialog;
 class QGroupBox;
@@ -21,7 +22,7 @@ class TpdsForm : public QWidget {
 public:
     explicit TpdsForm(QWidget* parent = nullptr);
 
-    // Column of ListView1 and the row parts it holds.
+    // The columns of ListView1.
     enum { FileColumn = 0, PathColumn = 1 };
 
     QGroupBox* GroupBox1 = nullptr;

@@ -3,11 +3,14 @@
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "platform/UserFolders.h"
+#include "XmlText.h"
 
 #include <sys/stat.h>
 
 namespace platform {
 namespace {
+
+using posix::XmlEscaped;
 
 std::string Unquoted(const std::string& text)
 {
@@ -71,21 +74,6 @@ std::string LowerAscii(std::string text)
             c = static_cast<char>(c - 'A' + 'a');
     }
     return text;
-}
-
-std::string XmlEscaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 bool WriteText(const std::string& path, const std::string& text)

@@ -6,24 +6,12 @@
 #include "platform/Folders.h"
 #include "platform/ProgramLocation.h"
 #include "platform/UserFolders.h"
+#include "XmlText.h"
 
 namespace platform {
 namespace {
 
-std::string XmlEscaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
+using posix::XmlEscaped;
 
 std::string MimePackage(const FileAssociation& a)
 {
