@@ -165,9 +165,14 @@ void TTek::changeEvent(QEvent* event)
 
 bool TTek::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == InfoList->viewport()) {
+    // The Info list's viewport is the one child of InfoList watched here;
+    // asking InfoList for it could reach a list that is being destroyed.
+    if (watched->parent() == InfoList) {
+        // Handled once the list has dealt with the click itself, so the row
+        // under the mouse is the selected one.
         if (event->type() == QEvent::MouseButtonDblClick)
-            ui::RunReported([this] { InfoListDblClick(); });
+            QMetaObject::invokeMethod(
+                this, [this] { ui::RunReported([this] { InfoListDblClick(); }); }, Qt::QueuedConnection);
         return false;
     }
     TrackingRec* record = RecordOf(watched);
