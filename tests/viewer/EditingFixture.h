@@ -1,0 +1,186 @@
+// Shared by the editing and saving tests: a catalog folder made on the fly,
+// the window built on it with its vendor dialog, the error report recorded,
+// and the vendor dialog answered by a queued action.
+#pragma once
+
+#include "Main.h"
+#include "Unit1.h"
+
+#include "ui/ErrorReport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace fixture {
+
+inline void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The file's bytes, or a null QByteArray when it does not exist.
+inline QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    return bytes.isNull() ? QByteArray("") : bytes;
+}
+
+// A catalog folder with "Disc" and "Prices" (no pictures). List.Tek lists
+// the modules; files() names every file to be made, relative to the folder.
+class Catalog {
+public:
+    explicit Catalog(const QStringList& modules, const QList<QPair<QString, QByteArray>>& files = {},
+                     bool withPricesFolder = true)
+    {
+        QDir root(dir.path());
+        root.mkdir(QStringLiteral("Disc"));
+        if (withPricesFolder)
+            root.mkdir(QStringLiteral("Prices"));
+        QByteArray list = "Title,Fixture\r\nPage,Plug-ins\r\n";
+        for (const QString& module : modules)
+            list += "Tab,\"" + module.toUtf8() + "\"\r\n";
+        WriteFile(ListPath(), list);
+        for (const auto& [name, bytes] : files)
+            WriteFile(Path(name), bytes);
+    }
+
+    QString Path(const QString& relative) const { return dir.path() + QLatin1Char('/') + relative; }
+    QString ListPath() const { return Path(QStringLiteral("List.Tek")); }
+    QString PricesPath(const QString& module) const { return Path(QStringLiteral("Prices/") + module + ".txt"); }
+    QString DiscPath(const QString& module) const { return Path(QStringLiteral("Disc/") + module + ".txt"); }
+
+    QTemporaryDir dir;
+};
+
+// Every error report, in order, instead of a message box.
+class ErrorRecorder {
+public:
+    ErrorRecorder()
+    {
+        ui::SetErrorSink([this](const std::string&, const std::string& text) {
+            texts << QString::fromStdString(text);
+        });
+    }
+    ~ErrorRecorder() { ui::SetErrorSink({}); }
+    QStringList texts;
+};
+
+// The catalog window on a fixture, shown offscreen, with its vendor dialog.
+struct Window {
+    explicit Window(const Catalog& catalog)
+        : tek(std::make_unique<TTek>(QStringList{catalog.ListPath()}))
+    {
+        dialog = new TEditVendor(tek.get());
+        tek->EditVendor = dialog;
+        tek->show();
+    }
+
+    TrackingRec* Module(int index) const
+    {
+        TrackingRec* module = tek->FirstModule;
+        for (int i = 0; i < index && module; ++i)
+            module = module->Next;
+        return module;
+    }
+
+    std::unique_ptr<TTek> tek;
+    TEditVendor* dialog = nullptr;
+};
+
+// Runs action on the vendor dialog once it shows modally. If the action
+// leaves it open it is closed with an impossible result, so a faulty test
+// cannot hang.
+class Answer {
+public:
+    explicit Answer(std::function<void(TEditVendor&)> action)
+    {
+        QTimer::singleShot(0, [state = state_, action] {
+            auto* dialog = qobject_cast<TEditVendor*>(QApplication::activeModalWidget());
+            state->shown = dialog != nullptr;
+            if (!dialog)
+                return;
+            action(*dialog);
+            if (dialog->isVisible()) {
+                state->leftOpen = true;
+                dialog->done(-1);
+            }
+        });
+    }
+    bool Shown() const { return state_->shown; }
+    bool LeftOpen() const { return state_->leftOpen; }
+
+private:
+    struct State {
+        bool shown = false;
+        bool leftOpen = false;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+// Types text into widget key by key; characters beyond ASCII come as key
+// events carrying the character, as an input method delivers them.
+inline void TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(widget, QString(c));
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+// Types vendor and price over whatever the dialog shows, then presses OK or
+// Cancel.
+inline std::function<void(TEditVendor&)> Typing(const QString& vendor, const QString& price, bool ok)
+{
+    return [=](TEditVendor& d) {
+        for (auto [edit, text] : {std::pair{d.Edit1, vendor}, std::pair{d.Edit2, price}}) {
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            TypeText(edit, text);
+        }
+        QTest::mouseClick(ok ? d.SpeedButton1 : d.SpeedButton2, Qt::LeftButton);
+    };
+}
+
+// The rows of a price list as "vendor|price|extra..." texts.
+inline QStringList Rows(const QTreeWidget* list)
+{
+    QStringList rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        QStringList cells;
+        for (int c = 0; c < std::max(1, item->columnCount()); ++c)
+            cells << item->text(c);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+inline int SelectedIndex(const QTreeWidget* list)
+{
+    const auto selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.first());
+}
+
+} // namespace fixture

@@ -1,0 +1,69 @@
+// Helper program of tst_SessionSave: builds the catalog window on the
+// component list given, makes the edits named on its command line, installs
+// the session-end save as the program does, prints "ready" and runs the event
+// loop until a termination request ends it.
+//   SessionSaveChild LIST [memo:INDEX:TEXT | price:INDEX:VENDOR:PRICE | dialog | exit]...
+// dialog opens the vendor dialog once ready; exit ends the event loop as a
+// quit from outside the window would.
+#include "Main.h"
+#include "SessionSave.h"
+#include "Unit1.h"
+
+#include "ui/ErrorReport.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ui::SetErrorSink([](const std::string&, const std::string& text) {
+        std::fprintf(stderr, "report: %s\n", text.c_str());
+    });
+    QStringList arguments = app.arguments().mid(1);
+    TTek window(QStringList{arguments.takeFirst()});
+    TEditVendor dialog(&window);
+    window.EditVendor = &dialog;
+    window.show();
+    InstallSessionSave(window);
+
+    const auto module = [&](const QString& index) {
+        TrackingRec* record = window.FirstModule;
+        for (int i = index.toInt(); i > 0 && record; --i)
+            record = record->Next;
+        return record;
+    };
+    bool openDialog = false;
+    bool exitLoop = false;
+    for (const QString& edit : arguments) {
+        const QStringList parts = edit.split(QLatin1Char(':'));
+        if (parts[0] == QLatin1String("memo")) {
+            QPlainTextEdit* memo = module(parts[1])->Memo;
+            memo->moveCursor(QTextCursor::End);
+            memo->insertPlainText(parts[2]);
+        } else if (parts[0] == QLatin1String("price")) {
+            TrackingRec* record = module(parts[1]);
+            new QTreeWidgetItem(record->PriceList, QStringList{parts[2], parts[3]});
+            record->PricesChanged = true;
+        } else if (parts[0] == QLatin1String("dialog")) {
+            openDialog = true;
+        } else if (parts[0] == QLatin1String("exit")) {
+            exitLoop = true;
+        }
+    }
+    QTimer::singleShot(0, [&] {
+        std::printf("ready\n");
+        std::fflush(stdout);
+        if (exitLoop)
+            QCoreApplication::exit(0);
+        if (openDialog) {
+            QString vendor, price;
+            dialog.Execute(vendor, price);
+        }
+    });
+    return app.exec();
+}

@@ -1,0 +1,228 @@
+// The price list keys, pressed for real on the window built from a fixture
+// catalog, with the vendor dialog answered by queued clicks; then the window
+// is closed and the price file checked byte for byte.
+#include "EditingFixture.h"
+
+#include <QScrollBar>
+#include <QStackedWidget>
+
+using fixture::Answer;
+
+namespace {
+
+const QByteArray ThreeRows = "Acme,100\r\n\"Bay Surplus\",\"1,250.00\",used\r\n\"Cobalt\",75\r\n";
+
+// A vendor-only row fails the summary, which ends start-up, so "Solo" comes
+// last.
+enum Module { Blank, Three, One, Solo };
+
+fixture::Catalog MakeCatalog()
+{
+    return fixture::Catalog({"Blank", "Three", "One", "Solo"},
+                            {{"Prices/Three.txt", ThreeRows},
+                             {"Prices/One.txt", "Acme,100\r\n"},
+                             {"Prices/Solo.txt", "Solo\r\n"}});
+}
+
+const char* const ModuleNames[] = {"Blank", "Three", "One", "Solo"};
+
+// Brings a module's sheet to the front, so its list is really on screen.
+void ShowSheet(const TrackingRec& module)
+{
+    for (QWidget* page : {module.CategorySheet, module.ModuleSheet}) {
+        if (auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget()))
+            stack->setCurrentWidget(page);
+    }
+}
+
+} // namespace
+
+class tst_PriceEditing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keys_data();
+    void keys();
+    void holdingDeleteEmptiesTheList();
+    void insertDoesNotScroll();
+};
+
+void tst_PriceEditing::keys_data()
+{
+    QTest::addColumn<int>("module");
+    QTest::addColumn<int>("select");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("dialog");  // the vendor dialog must open
+    QTest::addColumn<bool>("ok");      // ... and is answered with OK, else Cancel
+    QTest::addColumn<QString>("vendor");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QStringList>("info");   // low, low vendor, high, high vendor
+    QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<QByteArray>("file");    // after close; null: untouched
+
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const QStringList threeRows{"Acme|100", "Bay Surplus|1,250.00|used", "Cobalt|75"};
+    const QStringList threeInfo{"75", "Cobalt", "1,250.00", "Bay Surplus"};
+    const QByteArray threeWritten = "Acme,100\r\n\"Bay Surplus\",\"1,250.00\",used\r\nCobalt,75\r\n";
+    const QStringList noInfo{"", "", "", ""};
+
+    QTest::newRow("Insert creates the price file of a module without one")
+        << int(Blank) << -1 << int(Qt::Key_Insert) << none << true << true << "Zeta" << "5"
+        << QStringList{"Zeta|5"} << 0 << true << QStringList{"5", "Zeta", "5", "Zeta"} << QStringList{}
+        << QByteArray("Zeta,5\r\n");
+    QTest::newRow("Ctrl+Insert appends, selects the new row")
+        << int(Three) << 0 << int(Qt::Key_Insert) << Qt::KeyboardModifiers(Qt::ControlModifier) << true << true
+        << "Dyna Corp" << "2,000"
+        << (threeRows + QStringList{"Dyna Corp|2,000"}) << 3 << true
+        << QStringList{"75", "Cobalt", "2,000", "Dyna Corp"} << QStringList{}
+        << QByteArray(threeWritten + "\"Dyna Corp\",\"2,000\"\r\n");
+    QTest::newRow("Insert then Cancel still marks the prices changed")
+        << int(Three) << 1 << int(Qt::Key_Insert) << none << true << false << "Dyna" << "1"
+        << threeRows << 1 << true << threeInfo << QStringList{} << threeWritten;
+    QTest::newRow("Return edits vendor and price, keeps the extra fields")
+        << int(Three) << 1 << int(Qt::Key_Return) << none << true << true << "Bay" << "99"
+        << QStringList{"Acme|100", "Bay|99|used", "Cobalt|75"} << 1 << true
+        << QStringList{"75", "Cobalt", "100", "Acme"} << QStringList{}
+        << QByteArray("Acme,100\r\nBay,99,used\r\nCobalt,75\r\n");
+    QTest::newRow("Shift+Enter acts as Return, Cancel keeps the row")
+        << int(Three) << 2 << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::KeypadModifier)
+        << true << false << "X" << "1"
+        << threeRows << 2 << true << threeInfo << QStringList{} << threeWritten;
+    QTest::newRow("Return without a selection opens nothing, still marks")
+        << int(Three) << -1 << int(Qt::Key_Return) << none << false << false << "" << ""
+        << threeRows << -1 << true << threeInfo << QStringList{} << threeWritten;
+    QTest::newRow("Return on a vendor-only row fails before the dialog")
+        << int(Solo) << 0 << int(Qt::Key_Return) << none << false << false << "" << ""
+        << QStringList{"Solo"} << 0 << false << noInfo << QStringList{"List index out of bounds (0)"}
+        << QByteArray();
+    QTest::newRow("Delete of the middle row selects the row that followed")
+        << int(Three) << 1 << int(Qt::Key_Delete) << none << false << false << "" << ""
+        << QStringList{"Acme|100", "Cobalt|75"} << 1 << true
+        << QStringList{"75", "Cobalt", "100", "Acme"} << QStringList{}
+        << QByteArray("Acme,100\r\nCobalt,75\r\n");
+    QTest::newRow("Shift+Delete of the last row selects the new last")
+        << int(Three) << 2 << int(Qt::Key_Delete) << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << false
+        << "" << ""
+        << QStringList{"Acme|100", "Bay Surplus|1,250.00|used"} << 1 << true
+        << QStringList{"100", "Acme", "1,250.00", "Bay Surplus"} << QStringList{}
+        << QByteArray("Acme,100\r\n\"Bay Surplus\",\"1,250.00\",used\r\n");
+    QTest::newRow("Delete of the only row writes an empty file")
+        << int(One) << 0 << int(Qt::Key_Delete) << none << false << false << "" << ""
+        << QStringList{} << -1 << true << noInfo << QStringList{} << QByteArray("");
+    QTest::newRow("Delete on an empty list creates an empty file")
+        << int(Blank) << -1 << int(Qt::Key_Delete) << none << false << false << "" << ""
+        << QStringList{} << -1 << true << noInfo << QStringList{} << QByteArray("");
+    QTest::newRow("empty vendor and price are kept, then the summary fails")
+        << int(One) << 0 << int(Qt::Key_Insert) << none << true << true << "" << ""
+        << QStringList{"Acme|100", "|"} << 1 << true << noInfo
+        << QStringList{"'' is not a valid floating point value."} << QByteArray("Acme,100\r\n,\r\n");
+    QTest::newRow("other keys are ignored")
+        << int(Three) << 1 << int(Qt::Key_F5) << none << false << false << "" << ""
+        << threeRows << 1 << false << threeInfo << QStringList{} << QByteArray();
+}
+
+void tst_PriceEditing::keys()
+{
+    QFETCH(int, module);
+    QFETCH(int, select);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, dialog);
+    QFETCH(bool, ok);
+    QFETCH(QString, vendor);
+    QFETCH(QString, price);
+    QFETCH(QStringList, rows);
+    QFETCH(int, selected);
+    QFETCH(bool, changed);
+    QFETCH(QStringList, info);
+    QFETCH(QStringList, errors);
+    QFETCH(QByteArray, file);
+
+    fixture::Catalog catalog = MakeCatalog();
+    const QString pricesPath = catalog.PricesPath(ModuleNames[module]);
+    const QByteArray before = fixture::ReadFile(pricesPath);
+    fixture::ErrorRecorder recorder;
+    fixture::Window window(catalog);
+    TrackingRec* record = window.Module(module);
+    QVERIFY(record);
+    QTreeWidget* list = record->PriceList;
+    ShowSheet(*record);
+    if (select >= 0)
+        list->setCurrentItem(list->topLevelItem(select));
+    else
+        list->clearSelection();
+    list->setFocus();
+    recorder.texts.clear(); // start-up's own reports (the vendor-only row) are not this key's
+
+    Answer answer(fixture::Typing(vendor, price, ok));
+    QTest::keyClick(list, Qt::Key(key), modifiers);
+    QTest::qWait(0); // lets an answer meant for no dialog run, and find none
+
+    QCOMPARE(answer.Shown(), dialog);
+    QVERIFY(!answer.LeftOpen());
+    QCOMPARE(fixture::Rows(list), rows);
+    QCOMPARE(fixture::SelectedIndex(list), selected);
+    QCOMPARE(record->PricesChanged, changed);
+    QCOMPARE(recorder.texts, errors);
+    if (errors.isEmpty()) {
+        const QStringList cells{record->InfoItem->text(1), record->InfoItem->text(2), record->InfoItem->text(3),
+                                record->InfoItem->text(4)};
+        QCOMPARE(cells, info);
+    }
+
+    recorder.texts.clear();
+    QVERIFY(window.tek->close());
+    QCOMPARE(recorder.texts, QStringList{});
+    QCOMPARE(fixture::ReadFile(pricesPath), file.isNull() ? before : file);
+}
+
+void tst_PriceEditing::holdingDeleteEmptiesTheList()
+{
+    fixture::Catalog catalog = MakeCatalog();
+    fixture::ErrorRecorder recorder;
+    fixture::Window window(catalog);
+    QTreeWidget* list = window.Module(Three)->PriceList;
+    list->setCurrentItem(list->topLevelItem(1));
+
+    // Auto-repeat: the rows after the selection go first, then those before.
+    QStringList seen;
+    for (int press = 0; press < 4; ++press) {
+        QTest::keyPress(list, Qt::Key_Delete);
+        seen << fixture::Rows(list).join(QLatin1Char(' '));
+    }
+    QTest::keyRelease(list, Qt::Key_Delete);
+    QCOMPARE(seen, (QStringList{"Acme|100 Cobalt|75", "Acme|100", "", ""}));
+    QCOMPARE(fixture::SelectedIndex(list), -1);
+}
+
+void tst_PriceEditing::insertDoesNotScroll()
+{
+    QByteArray many;
+    for (int i = 0; i < 200; ++i)
+        many += "Vendor" + QByteArray::number(i) + "," + QByteArray::number(i + 1) + "\r\n";
+    fixture::Catalog catalog({"Many"}, {{"Prices/Many.txt", many}});
+    fixture::ErrorRecorder recorder;
+    fixture::Window window(catalog);
+    TrackingRec* record = window.Module(0);
+    ShowSheet(*record);
+    QTreeWidget* list = record->PriceList;
+    QVERIFY(QTest::qWaitForWindowExposed(window.tek.get()));
+    list->setCurrentItem(list->topLevelItem(0));
+    QVERIFY(list->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
+
+    Answer answer(fixture::Typing("New", "1", true));
+    QTest::keyClick(list, Qt::Key_Insert);
+    QVERIFY(answer.Shown());
+    QCOMPARE(fixture::SelectedIndex(list), 200);
+    QTest::qWait(0);
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
+    QCOMPARE(recorder.texts, QStringList{});
+}
+
+QTEST_MAIN(tst_PriceEditing)
+#include "tst_PriceEditing.moc"

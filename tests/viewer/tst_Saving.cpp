@@ -1,0 +1,258 @@
+// Saving on close: edits made with the real keyboard on a fixture catalog,
+// then the window closed and the bytes (and times) on disk checked.
+#include "EditingFixture.h"
+
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using fixture::Answer;
+
+namespace {
+
+const QDateTime OldTime(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+
+void MakeOld(const QString& path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(OldTime, QFileDevice::FileModificationTime));
+}
+
+bool IsOld(const QString& path)
+{
+    return QFileInfo(path).lastModified() == OldTime;
+}
+
+// Every file below the catalog folder with its bytes.
+QMap<QString, QByteArray> Snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path, fixture::ReadFile(path));
+    }
+    return files;
+}
+
+void TypeAtEnd(QPlainTextEdit* memo, const QString& text)
+{
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    fixture::TypeText(memo, text);
+}
+
+void InsertOffer(QTreeWidget* list, const QString& vendor, const QString& price)
+{
+    Answer answer(fixture::Typing(vendor, price, true));
+    QTest::keyClick(list, Qt::Key_Insert);
+    QVERIFY(answer.Shown());
+}
+
+} // namespace
+
+class tst_Saving : public QObject {
+    Q_OBJECT
+
+private slots:
+    void uneditedCatalogIsUntouched();
+    void description_data();
+    void description();
+    void typedBackIsStillWritten();
+    void priceEncoding_data();
+    void priceEncoding();
+    void missingFolderKeepsWindowOpen();
+    void shortWriteKeepsOldFile();
+    void nameThatFormsNoFile();
+};
+
+void tst_Saving::uneditedCatalogIsUntouched()
+{
+    fixture::Catalog catalog({"Alpha", "Beta"},
+                             {{"Disc/Alpha.txt", "line\rother\nlast\n"},
+                              {"Disc/Beta.txt", "caf\xe9"},
+                              {"Prices/Alpha.txt", "\"Acme\" , 100 ,x\r\n"},
+                              {"Prices/Beta.txt", "Caf\xe9,100\n"}});
+    const QMap<QString, QByteArray> before = Snapshot(catalog.dir.path());
+    for (const QString& path : before.keys())
+        MakeOld(path);
+    fixture::ErrorRecorder recorder;
+    fixture::Window window(catalog);
+    // Loading a description fired the memo's change handler; that is no edit.
+    QVERIFY(!window.Module(0)->DescriptionChanged);
+    QVERIFY(window.tek->close());
+
+    QCOMPARE(recorder.texts, QStringList{});
+    QCOMPARE(Snapshot(catalog.dir.path()), before);
+    for (const QString& path : before.keys())
+        QVERIFY2(IsOld(path), qPrintable(path));
+}
+
+void tst_Saving::description_data()
+{
+    QTest::addColumn<QByteArray>("file"); // null: no description file
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("LF made CR LF, typed at the end") << QByteArray("a\nb") << "c" << QByteArray("a\r\nbc");
+    QTest::newRow("final line break stays") << QByteArray("a\r\n") << "b" << QByteArray("a\r\nb");
+    QTest::newRow("Return makes CR LF") << QByteArray("x") << "\ry" << QByteArray("x\r\ny");
+    QTest::newRow("Windows-1252 stays Windows-1252") << QByteArray("caf\xe9") << "!" << QByteArray("caf\xe9!");
+    QTest::newRow("unassigned Windows-1252 bytes survive") << QByteArray("\x81\x8d\x8f\x90\x9d") << "!"
+                                                           << QByteArray("\x81\x8d\x8f\x90\x9d!");
+    QTest::newRow("a character outside Windows-1252 makes UTF-8")
+        << QByteArray("caf\xe9") << QString::fromUtf8("\xce\xa9") << QByteArray("caf\xc3\xa9\xce\xa9");
+    QTest::newRow("UTF-8 stays UTF-8") << QByteArray("caf\xc3\xa9") << "!" << QByteArray("caf\xc3\xa9!");
+    QTest::newRow("no-break space and tab kept") << QByteArray("a\xc2\xa0\tb") << "!" << QByteArray("a\xc2\xa0\tb!");
+    QTest::newRow("new file is UTF-8") << QByteArray() << QString::fromUtf8("\xc3\xa9") << QByteArray("\xc3\xa9");
+}
+
+void tst_Saving::description()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, written);
+
+    QList<QPair<QString, QByteArray>> files;
+    if (!file.isNull())
+        files.append({"Disc/Mod.txt", file});
+    fixture::Catalog catalog({"Mod"}, files);
+    fixture::ErrorRecorder recorder;
+    fixture::Window window(catalog);
+    TypeAtEnd(window.Module(0)->Memo, typed);
+    QVERIFY(window.tek->close());
+    QCOMPARE(recorder.texts, QStringList{});
+    QCOMPARE(fixture::ReadFile(catalog.DiscPath("Mod")), written);
+    QVERIFY(!QFile::exists(catalog.PricesPath("Mod")));
+}
+
+void tst_Saving::typedBackIsStillWritten()
+{
+    fixture::Catalog catalog({"Mod"}, {{"Disc/Mod.txt", "a\r\nb"}});
+    MakeOld(catalog.DiscPath("Mod"));
+    fixture::ErrorRecorder recorder;
+    fixture::Window window(catalog);
+    QPlainTextEdit* memo = window.Module(0)->Memo;
+    TypeAtEnd(memo, "c");
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    QVERIFY(window.tek->close());
+    QCOMPARE(recorder.texts, QStringList{});
+    QCOMPARE(fixture::ReadFile(catalog.DiscPath("Mod")), QByteArray("a\r\nb"));
+    QVERIFY(!IsOld(catalog.DiscPath("Mod")));
+}
+
+void tst_Saving::priceEncoding_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("vendor");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("Windows-1252 stays Windows-1252")
+        << QByteArray("Caf\xe9,100\r\n") << QString::fromUtf8("Zo\xc3\xab") << QByteArray("Caf\xe9,100\r\nZo\xeb,5\r\n");
+    QTest::newRow("a character outside Windows-1252 makes the whole file UTF-8")
+        << QByteArray("Caf\xe9,100\r\n") << QString::fromUtf8("\xce\xa9")
+        << QByteArray("Caf\xc3\xa9,100\r\n\xce\xa9,5\r\n");
+    QTest::newRow("UTF-8 stays UTF-8") << QByteArray("Caf\xc3\xa9,100\r\n") << QString::fromUtf8("Zo\xc3\xab")
+                                       << QByteArray("Caf\xc3\xa9,100\r\nZo\xc3\xab,5\r\n");
+}
+
+void tst_Saving::priceEncoding()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, vendor);
+    QFETCH(QByteArray, written);
+
+    fixture::Catalog catalog({"Mod"}, {{"Prices/Mod.txt", file}});
+    fixture::ErrorRecorder recorder;
+    fixture::Window window(catalog);
+    InsertOffer(window.Module(0)->PriceList, vendor, "5");
+    QVERIFY(window.tek->close());
+    QCOMPARE(recorder.texts, QStringList{});
+    QCOMPARE(fixture::ReadFile(catalog.PricesPath("Mod")), written);
+}
+
+void tst_Saving::missingFolderKeepsWindowOpen()
+{
+    fixture::Catalog catalog({"A", "B", "C"}, {}, /*withPricesFolder=*/false);
+    fixture::ErrorRecorder recorder;
+    fixture::Window window(catalog);
+    TypeAtEnd(window.Module(0)->Memo, "a");
+    TypeAtEnd(window.Module(1)->Memo, "b");
+    InsertOffer(window.Module(1)->PriceList, "Acme", "1");
+    TypeAtEnd(window.Module(2)->Memo, "c");
+    recorder.texts.clear();
+
+    const QString expected = "Cannot create file " + catalog.PricesPath("B") + ".";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QVERIFY(!window.tek->close());
+        QCOMPARE(recorder.texts, QStringList{expected});
+        recorder.texts.clear();
+        QVERIFY(window.tek->isVisible());
+        // The modules before the failing file, and its own description, are written.
+        QCOMPARE(fixture::ReadFile(catalog.DiscPath("A")), QByteArray("a"));
+        QCOMPARE(fixture::ReadFile(catalog.DiscPath("B")), QByteArray("b"));
+        QVERIFY(fixture::ReadFile(catalog.DiscPath("C")).isNull());
+        QVERIFY(window.Module(1)->PricesChanged);
+    }
+
+    QVERIFY(QDir(catalog.dir.path()).mkdir("Prices"));
+    QVERIFY(window.tek->close());
+    QCOMPARE(recorder.texts, QStringList{});
+    QVERIFY(!window.tek->isVisible());
+    QCOMPARE(fixture::ReadFile(catalog.PricesPath("B")), QByteArray("Acme,1\r\n"));
+    QCOMPARE(fixture::ReadFile(catalog.DiscPath("C")), QByteArray("c"));
+}
+
+void tst_Saving::shortWriteKeepsOldFile()
+{
+    const QByteArray old = "Acme,100\r\n";
+    fixture::Catalog catalog({"Mod"}, {{"Prices/Mod.txt", old}});
+    fixture::ErrorRecorder recorder;
+    fixture::Window window(catalog);
+    InsertOffer(window.Module(0)->PriceList, "A vendor with a long name", "12345");
+
+    // A file size limit makes the disk take fewer bytes than written.
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool closed = window.tek->close();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!closed);
+    QCOMPARE(recorder.texts, QStringList{"Stream write error."});
+    QVERIFY(window.tek->isVisible());
+    QCOMPARE(fixture::ReadFile(catalog.PricesPath("Mod")), old);
+    QCOMPARE(QDir(catalog.Path("Prices")).entryList(QDir::Files | QDir::Hidden), QStringList{"Mod.txt"});
+
+    recorder.texts.clear();
+    QVERIFY(window.tek->close());
+    QCOMPARE(recorder.texts, QStringList{});
+    QCOMPARE(fixture::ReadFile(catalog.PricesPath("Mod")), old + "\"A vendor with a long name\",12345\r\n");
+}
+
+void tst_Saving::nameThatFormsNoFile()
+{
+    fixture::Catalog catalog({"In/Out"});
+    fixture::ErrorRecorder recorder;
+    fixture::Window window(catalog);
+    TrackingRec* module = window.Module(0);
+    QVERIFY(!module->NamesFiles);
+    InsertOffer(module->PriceList, "Acme", "1");
+    recorder.texts.clear();
+    QVERIFY(!window.tek->close());
+    QCOMPARE(recorder.texts, QStringList{"Cannot create file " + catalog.PricesPath("In/Out") + "."});
+    QCOMPARE(Snapshot(catalog.Path("Prices")).size(), 0);
+}
+
+QTEST_MAIN(tst_Saving)
+#include "tst_Saving.moc"

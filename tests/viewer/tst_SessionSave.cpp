@@ -1,0 +1,73 @@
+// Saving when the program is told to end: a child process builds the window
+// with unsaved edits, receives SIGTERM or SIGHUP, and the files on disk and
+// its exit are checked.
+#include "EditingFixture.h"
+
+#include <QProcess>
+
+#include <csignal>
+
+class tst_SessionSave : public QObject {
+    Q_OBJECT
+
+private slots:
+    void terminationSaves_data();
+    void terminationSaves();
+};
+
+void tst_SessionSave::terminationSaves_data()
+{
+    QTest::addColumn<int>("signal"); // 0: none, the child ends its own event loop
+    QTest::addColumn<bool>("pricesFolder");
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("errors"); // on standard error; %1: the catalog folder
+
+    const QStringList edits{"memo:0:one", "price:0:Acme:5", "memo:1:two"};
+    QTest::newRow("SIGTERM saves") << int(SIGTERM) << true << edits << 0 << "";
+    QTest::newRow("SIGHUP saves while the vendor dialog is open")
+        << int(SIGHUP) << true << (edits + QStringList{"dialog"}) << 0 << "";
+    QTest::newRow("a quit that bypasses the window's close saves")
+        << 0 << true << (edits + QStringList{"exit"}) << 0 << "";
+    QTest::newRow("a file that cannot be written is reported, the others are saved")
+        << int(SIGTERM) << false << edits << 1 << "Sessionsavechild: Cannot create file %1/Prices/A.txt.";
+}
+
+void tst_SessionSave::terminationSaves()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, pricesFolder);
+    QFETCH(QStringList, edits);
+    QFETCH(int, exitCode);
+    QFETCH(QString, errors);
+
+    fixture::Catalog catalog({"A", "B"}, {{"Disc/B.txt", "old"}}, pricesFolder);
+    QProcess child;
+    child.start(QStringLiteral(SESSION_SAVE_CHILD), QStringList{catalog.ListPath()} + edits);
+    QVERIFY(child.waitForStarted());
+    QVERIFY(child.waitForReadyRead(30000));
+    QCOMPARE(child.readAllStandardOutput(), QByteArray("ready\n"));
+    // Nothing is written before the request.
+    if (signal != 0) {
+        QVERIFY(fixture::ReadFile(catalog.DiscPath("A")).isNull());
+        QCOMPARE(::kill(static_cast<pid_t>(child.processId()), signal), 0);
+    }
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    // The program's own lines (not the toolkit's): failures of the save, and
+    // any error report, which would have been a message box.
+    QStringList ownLines;
+    for (const QString& line : QString::fromUtf8(child.readAllStandardError()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Sessionsavechild:")) || line.startsWith(QLatin1String("report:")))
+            ownLines << line;
+    }
+    QCOMPARE(ownLines.join(QLatin1Char('\n')), errors.arg(catalog.dir.path()));
+    QCOMPARE(child.exitCode(), exitCode);
+
+    QCOMPARE(fixture::ReadFile(catalog.DiscPath("A")), QByteArray("one"));
+    QCOMPARE(fixture::ReadFile(catalog.DiscPath("B")), QByteArray("oldtwo"));
+    QCOMPARE(fixture::ReadFile(catalog.PricesPath("A")), pricesFolder ? QByteArray("Acme,5\r\n") : QByteArray());
+}
+
+QTEST_MAIN(tst_SessionSave)
+#include "tst_SessionSave.moc"
