@@ -1,5 +1,6 @@
 #include "GridLines.h"
 
+#include <QHeaderView>
 #include <QPainter>
 #include <QTreeView>
 
@@ -25,4 +26,5 @@ void MakeReportList(QTreeView& view)
     view.setSelectionBehavior(QAbstractItemView::SelectRows);
     view.setEditTriggers(QAbstractItemView::NoEditTriggers);
     view.setSortingEnabled(false);
+    view.header()->setStretchLastSection(false); // every column keeps the width it is given
 }

@@ -14,6 +14,7 @@
 #include "platform/Locale.h"
 #include "ui/ErrorReport.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,11 @@ TTek::TTek(const QStringList& arguments, QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Tektronix 7000"));
     move(298, 122);
     resize(545, 398);
+    // The design's controls are sized for an 8-point font; the desktop's
+    // own family at that size keeps the list columns readable.
+    QFont font = QApplication::font(this);
+    font.setPointSize(8);
+    setFont(font);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -119,7 +125,7 @@ void TTek::CreatePage(const std::string& name)
     auto* modules = new QTabWidget(category);
     modules->setTabPosition(QTabWidget::South);
     layout->addWidget(modules);
-    Page->addTab(category, sheet::ToQString(name, CatalogEncoding));
+    Page->addTab(category, sheet::TabCaption(sheet::ToQString(name, CatalogEncoding)));
     CategoryPages = modules;
 }
 
@@ -185,12 +191,8 @@ bool TTek::eventFilter(QObject* watched, QEvent* event)
         return key == 13 || key == 45 || key == 46;
     }
     if (watched == record->ImagePanel && event->type() == QEvent::Resize) {
-        // A sheet is laid out when first shown; only then does the panel
-        // have the client area the image starts from.
-        if (!record->Image->SizedToPanel) {
+        if (!record->Image->Drawn)
             record->Image->setGeometry(record->ImagePanel->rect());
-            record->Image->SizedToPanel = true;
-        }
         ui::RunReported([&] { ResizeImagePanel(record->ImagePanel); });
         return false;
     }

@@ -155,7 +155,7 @@ void TTek::CreateTab(const std::string& name)
 
     const QString caption = sheet::ToQString(name, CatalogEncoding);
     auto* moduleSheet = new QWidget;
-    CategoryPages->addTab(moduleSheet, caption);
+    CategoryPages->addTab(moduleSheet, sheet::TabCaption(caption));
     BuildControls(*record, *moduleSheet);
 
     record->InfoItem = new QTreeWidgetItem(InfoList, QStringList{caption});

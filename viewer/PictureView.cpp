@@ -37,6 +37,7 @@ void PictureView::SetPicture(const std::string& path, catalog::PictureSize size)
 
 void PictureView::paintEvent(QPaintEvent*)
 {
+    Drawn = true;
     if (size_.width <= 0 || size_.height <= 0 || rect().isEmpty())
         return;
     const qreal ratio = devicePixelRatioF();

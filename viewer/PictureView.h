@@ -26,9 +26,10 @@ public:
     catalog::PictureSize PictureSize() const { return size_; }
     const std::string& PicturePath() const { return path_; }
 
-    // True once the control has been given its panel's client area after the
-    // panel's first layout (a sheet is laid out when it is first shown).
-    bool SizedToPanel = false;
+    // True once the control has been drawn. Until then it takes its panel's
+    // whole client area whenever the panel changes size: a sheet is laid out
+    // only when first shown, so that is the area it starts from.
+    bool Drawn = false;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

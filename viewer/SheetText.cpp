@@ -13,6 +13,13 @@ QString ToQString(const std::string& bytes, catalog::TextEncoding encoding)
     return QString::fromStdString(catalog::DecodeText(bytes, encoding));
 }
 
+QString TabCaption(const QString& name)
+{
+    QString caption = name;
+    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return caption;
+}
+
 QString PathText(const std::string& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));

@@ -21,6 +21,10 @@ namespace sheet {
 // bytes decoded by encoding.
 QString ToQString(const std::string& bytes, catalog::TextEncoding encoding);
 
+// A category or module name as a tab caption: shown as written, a "&" taken
+// literally rather than as a keyboard mnemonic.
+QString TabCaption(const QString& name);
+
 // A file path (bytes, as the file system takes them) for display.
 QString PathText(const std::string& path);
 

@@ -497,13 +497,15 @@ void tst_Main::fitting()
 void tst_Main::fittingFollowsPanel()
 {
     Catalog catalog;
-    catalog.List("Page,P\r\nTab,Wide\r\nTab,None\r\n");
+    catalog.List("Page,P\r\nTab,Wide\r\nTab,None\r\nPage,Q\r\nTab,Square\r\n");
     catalog.Picture("Wide", 640, 480);
+    catalog.Picture("Square", 420, 420);
     const auto tek = Open(catalog.ListPath());
     tek->show();
     QVERIFY(QTest::qWaitForWindowExposed(tek.get()));
     TrackingRec& wide = *tek->FirstModule;
     TrackingRec& none = *wide.Next;
+    TrackingRec& square = *none.Next;
 
     for (const QSize size : {QSize(545, 398), QSize(900, 420), QSize(500, 700)}) {
         tek->resize(size);
@@ -522,6 +524,18 @@ void tst_Main::fittingFollowsPanel()
     tek->resize(700, 600);
     ShowSheet(*tek, none);
     QCOMPARE(none.Image->geometry(), before);
+
+    // A square picture keeps the area it was first drawn in, only re-centred.
+    ShowSheet(*tek, square);
+    const QSize first = square.ImagePanel->size();
+    QCOMPARE(square.Image->geometry(), QRect(QPoint(0, 0), first));
+    tek->resize(500, 350);
+    ShowSheet(*tek, square);
+    const QSize panel = square.ImagePanel->size();
+    QVERIFY(panel.width() < first.width());
+    QCOMPARE(square.Image->geometry(),
+             QRect((panel.width() - first.width()) / 2, (panel.height() - first.height()) / 2, first.width(),
+                   first.height()));
 }
 
 void tst_Main::splitterDrag_data()
