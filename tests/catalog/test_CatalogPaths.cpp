@@ -1,6 +1,6 @@
 #include "catalog/CatalogPaths.h"
 
-#include "TestSupport.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 

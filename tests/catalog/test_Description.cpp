@@ -1,7 +1,7 @@
 #include "catalog/Description.h"
 #include "catalog/Errors.h"
 
-#include "TestSupport.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "catalog/Errors.h"
 #include "catalog/Picture.h"
 
-#include "TestSupport.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 

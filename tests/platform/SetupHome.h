@@ -3,6 +3,8 @@
 // after, so no test touches the real desktop.
 #pragma once
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,23 +16,9 @@
 
 namespace setuptest {
 
-inline std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-inline void Put(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline void MakeFolder(const std::string& path)
-{
-    std::system(("mkdir -p '" + path + "'").c_str());
-}
+using testsupport::MakeFolder;
+using testsupport::Put;
+using testsupport::Slurp;
 
 class TempHome : public ::testing::Test {
 protected:

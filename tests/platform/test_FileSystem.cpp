@@ -1,5 +1,7 @@
 #include "platform/FileSystem.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -14,33 +16,9 @@
 
 namespace {
 
-class TempDir {
-public:
-    TempDir()
-    {
-        char name[] = "/tmp/plugdex-fs-XXXXXX";
-        path_ = ::mkdtemp(name);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void Put(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using testsupport::Put;
+using testsupport::Slurp;
+using testsupport::TempDir;
 
 int EntryCount(const std::string& folder)
 {

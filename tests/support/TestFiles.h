@@ -1,4 +1,4 @@
-// Small helpers shared by the core's tests: a temporary folder and raw file access.
+// Small helpers shared by the GoogleTest suites: a temporary folder and raw file access.
 #pragma once
 
 #include <cstdlib>
@@ -40,9 +40,16 @@ inline void Put(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+inline void MakeFolder(const std::string& path)
+{
+    std::system(("mkdir -p '" + path + "'").c_str());
+}
+
+#ifdef PLUGDEX_FIXTURES
 inline std::string Fixture(const std::string& name)
 {
     return std::string(PLUGDEX_FIXTURES) + "/" + name;
 }
+#endif
 
 } // namespace testsupport
