@@ -102,6 +102,7 @@ void TTek::FormCreate(const QStringList& arguments)
     catalog::TextList lines;
     catalog::SplitLines(bytes, lines);
     catalog::TextList fields;
+    int built = 0;
     for (const std::string& line : lines) {
         catalog::SplitFields(line, fields);
         if (fields.Count() < 2)
@@ -114,6 +115,11 @@ void TTek::FormCreate(const QStringList& arguments)
             CreateTab(value);
         else if (kind == "Title")
             setWindowTitle(sheet::ToQString(value, CatalogEncoding));
+        // Each new sheet leaves zero-time timers and posted layout events
+        // behind; Qt keeps them in lists it scans linearly, so letting them run
+        // now and then keeps start-up linear in the number of modules.
+        if (kind == "Tab" && ++built % 64 == 0)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 }
 
