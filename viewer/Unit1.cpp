@@ -14,7 +14,8 @@ namespace {
 
 // A line break in a vendor or price would split the offer's row in the price
 // file, so pasted or inserted text has each line break (CR LF, CR, LF) turned
-// into one blank.
+// into one blank. A NUL would end the file's text when it is next read, so it
+// is dropped.
 class NoLineBreaks : public QValidator {
 public:
     using QValidator::QValidator;
@@ -27,6 +28,12 @@ public:
         bool changed = false;
         for (qsizetype i = 0; i < input.size(); ++i) {
             const QChar c = input.at(i);
+            if (c == u'\0') {
+                changed = true;
+                if (i < pos)
+                    --cleanedPos;
+                continue;
+            }
             if (c != u'\r' && c != u'\n') {
                 cleaned.append(c);
                 continue;

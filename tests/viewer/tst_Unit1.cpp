@@ -170,6 +170,7 @@ void tst_Unit1::lineBreaksNeverEnter_data()
     QTest::newRow("lone CR") << "Acme\rCorp" << "Acme Corp";
     QTest::newRow("several") << "1\r\n\n250\r" << "1  250 ";
     QTest::newRow("tab stays") << "a\tb" << "a\tb";
+    QTest::newRow("NUL dropped") << (QStringLiteral("Ac") + QChar(u'\0') + QStringLiteral("me")) << "Acme";
 }
 
 void tst_Unit1::lineBreaksNeverEnter()
