@@ -1,8 +1,10 @@
 // The catalog window: one "Info" page listing every module, then one page per
 // category holding the module sheets. The handlers keep the design's names;
-// their bodies are split by concern over Main.cpp (building, summary,
-// fitting, splitters), PriceEditing.cpp (the price list keys) and Saving.cpp
-// (writing changed files on close and at session end).
+// their bodies are split by concern over Main.cpp (start-up, category pages,
+// the window's events), ModuleSheet.cpp (building and loading a module sheet),
+// PriceSummary.cpp (the Info row's summary), SheetLayout.cpp (picture fitting,
+// splitters), PriceEditing.cpp (the price list keys) and Saving.cpp (writing
+// changed files on close and at session end).
 #pragma once
 
 #include "TrackingRec.h"
@@ -55,14 +57,14 @@ public:
     // Tests replace it so no dialog waits on a human.
     static std::function<QString(QFileDialog&)> RunOpenDialog;
 
-    // Start-up (Main.cpp).
+    // Start-up (Main.cpp; CreateTab and MemoChange in ModuleSheet.cpp).
     void FormCreate(const QStringList& arguments);
     void CreatePage(const std::string& name);
     void CreateTab(const std::string& name);
     void InfoListDblClick();
     void MemoChange(QObject* sender);
 
-    // Summary, fitting, splitters (Main.cpp).
+    // Summary (PriceSummary.cpp), fitting and splitters (SheetLayout.cpp).
     void PriceListChange(QTreeWidget* priceList);
     void ResizeImagePanel(QWidget* panel);
     void Splitter1Moved(QObject* splitter);
@@ -85,7 +87,12 @@ public:
     static TrackingRec* RecordOfItem(const QTreeWidgetItem* item);
 
 protected:
+    // Runs FormClose; an error it reports keeps the window open.
     void closeEvent(QCloseEvent* event) override;
+    // Routes the sheets' events to their handlers: a key press on a price
+    // list to ListKeyDown with its virtual-key code (modifiers ignored), a
+    // resize of an image panel to ResizeImagePanel, a double-click on the Info
+    // list to InfoListDblClick. Errors go to the error report.
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Re-reads the decimal separator when the locale changes.
     void changeEvent(QEvent* event) override;
