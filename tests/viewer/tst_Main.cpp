@@ -81,6 +81,7 @@ private slots:
     void moduleFiles();
     void bareFileName();
     void memoChange();
+    void localeChange();
     void openDialog();
     void unreadableList_data();
     void unreadableList();
@@ -285,6 +286,19 @@ void tst_Main::memoChange()
     QVERIFY(!n.DescriptionChanged);
     // Every line break typed is a real one in the file.
     QCOMPARE(sheet::MemoText(*m.Memo), QStringLiteral("text\r\nmore"));
+}
+
+// The separator is re-read from the user's locale (LC_ALL=C here: ".")
+// whenever the system announces a change.
+void tst_Main::localeChange()
+{
+    Catalog catalog;
+    catalog.List("Page,P\r\nTab,M\r\n");
+    const auto tek = Open(catalog.ListPath());
+    catalog::SetDecimalSeparator(',');
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(tek.get(), &change);
+    QCOMPARE(catalog::DecimalSeparator(), '.');
 }
 
 void tst_Main::openDialog()
