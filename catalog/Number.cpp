@@ -81,7 +81,7 @@ long double ReadNumber(const std::string& text, char decimalSeparator)
         throw EConvertError::NotAFloat(text);
 
     if (digits.empty())
-        digits = "0";
+        digits.push_back('0');
     normal += digits;
     normal += 'e';
     normal += std::to_string(exponent - fractionDigits);

@@ -10,8 +10,6 @@ packages=(
   libgtest-dev
   # the setup tool's tests check its files with the real freedesktop tools
   desktop-file-utils shared-mime-info libglib2.0-bin
-  # the window tests also run once in a real X server
-  xvfb xauth
 )
 
 missing=()

@@ -35,9 +35,9 @@ void TpdsForm::Button1Click()
     association.open = {"Plugdex.1", "Plugdex", viewer, false};
     association.edit = {"Plugdex.1-edit", "Edit", FromDisplay(Edit2->text()), true};
 
-    std::string message;
+    std::vector<std::string> messages;
     for (const platform::AssociationFailure& failure : platform::WriteFileAssociation(association))
-        message += (message.empty() ? "" : "\n") + FailureMessage(failure);
-    if (!message.empty())
-        throw catalog::Exception(message);
+        messages.push_back(FailureMessage(failure));
+    if (!messages.empty())
+        throw catalog::Exception(JoinedMessages(messages));
 }

@@ -31,20 +31,23 @@ catalog::EInOutError InOutError(int code)
     }
 }
 
-std::string Joined(const std::vector<std::string>& messages)
-{
-    std::string text;
-    for (const std::string& message : messages)
-        text += (text.empty() ? "" : "\n") + message;
-    return text;
-}
-
 std::string RowBytes(const QTableWidget* list, int row, int column)
 {
     return list->item(row, column)->data(Qt::UserRole).toByteArray().toStdString();
 }
 
 } // namespace
+
+std::string JoinedMessages(const std::vector<std::string>& messages)
+{
+    std::string text;
+    for (const std::string& message : messages) {
+        if (!text.empty())
+            text += '\n';
+        text += message;
+    }
+    return text;
+}
 
 std::string TpdsForm::DesktopFolder()
 {
@@ -107,5 +110,5 @@ void TpdsForm::MakeShortcuts(const std::string& folder, std::vector<std::string>
         failures.push_back(error.what());
     }
     if (!failures.empty())
-        throw catalog::Exception(Joined(failures));
+        throw catalog::Exception(JoinedMessages(failures));
 }

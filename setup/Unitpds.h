@@ -85,3 +85,6 @@ std::string ProposedViewerPath();
 // The setup tool's texts as the user sees them (UTF-8) and back.
 QString ToDisplay(const std::string& bytes);
 std::string FromDisplay(const QString& text);
+
+// The failures of one press as the text of one error box, a line each.
+std::string JoinedMessages(const std::vector<std::string>& messages);
