@@ -13,6 +13,8 @@
 
 #include "ui/ErrorReport.h"
 
+#include "JpegMaker.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -23,7 +25,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <jpeglib.h>
 #include <random>
 #include <sys/resource.h>
 #include <vector>
@@ -44,44 +45,6 @@ long PeakKilobytes()
     return usage.ru_maxrss;
 }
 
-// A photograph-like JPEG: smooth shading with noise, so it compresses and
-// decodes like a real picture rather than a flat colour.
-QByteArray MakeJpeg(int width, int height)
-{
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_compress_struct info {};
-    jpeg_error_mgr errors {};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 85, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> noise(-12, 12);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const int base[] = {x * 255 / width, y * 255 / height, (x + y) * 255 / (width + height)};
-            for (int channel = 0; channel < 3; ++channel)
-                row[static_cast<std::size_t>(x) * 3 + static_cast<std::size_t>(channel)] =
-                    static_cast<JSAMPLE>(std::clamp(base[channel] + noise(random), 0, 255));
-        }
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray jpeg(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
-    std::free(buffer);
-    return jpeg;
-}
-
 void WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -94,7 +57,7 @@ void Generate(const QString& folder, int modules, int width, int height)
     QDir dir;
     for (const char* sub : {"Pictures", "Disc", "Prices"})
         dir.mkpath(folder + "/" + sub);
-    const QByteArray jpeg = MakeJpeg(width, height);
+    const QByteArray jpeg = QByteArray::fromStdString(testsupport::MakeJpeg(width, height, 12));
     QByteArray list = "Title,\"Benchmark Catalog\"\r\n";
     const int perPage = 100;
     for (int index = 0; index < modules; ++index) {

@@ -7,6 +7,8 @@
 
 #include "ui/ErrorReport.h"
 
+#include "JpegMaker.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -15,7 +17,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <jpeglib.h>
 #include <memory>
 #include <vector>
 
@@ -51,34 +52,10 @@ public:
 
     static void WriteJpeg(const QString& path, int width, int height)
     {
-        std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
-        if (file == nullptr)
+        QFile file(path);
+        const std::string jpeg = testsupport::MakeJpeg(width, height);
+        if (!file.open(QIODevice::WriteOnly) || file.write(jpeg.data(), static_cast<qint64>(jpeg.size())) != static_cast<qint64>(jpeg.size()))
             qFatal("cannot create %s", qPrintable(path));
-        jpeg_compress_struct info {};
-        jpeg_error_mgr errors {};
-        info.err = jpeg_std_error(&errors);
-        jpeg_create_compress(&info);
-        jpeg_stdio_dest(&info, file);
-        info.image_width = static_cast<JDIMENSION>(width);
-        info.image_height = static_cast<JDIMENSION>(height);
-        info.input_components = 3;
-        info.in_color_space = JCS_RGB;
-        jpeg_set_defaults(&info);
-        jpeg_set_quality(&info, 85, TRUE);
-        jpeg_start_compress(&info, TRUE);
-        std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                row[static_cast<std::size_t>(x) * 3] = static_cast<JSAMPLE>(x * 255 / width);
-                row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<JSAMPLE>(y * 255 / height);
-                row[static_cast<std::size_t>(x) * 3 + 2] = 128;
-            }
-            JSAMPROW rows[] = {row.data()};
-            jpeg_write_scanlines(&info, rows, 1);
-        }
-        jpeg_finish_compress(&info);
-        jpeg_destroy_compress(&info);
-        std::fclose(file);
     }
 
 private:
