@@ -22,8 +22,9 @@ enum class ReplaceResult {
 // Replaces the file at path by contents without ever leaving a partial file:
 // the data go to a temporary file in the same folder, are flushed to disk and
 // then renamed over the target. A symbolic link is followed, so the file it
-// points to is replaced and the link stays; the permission bits of an existing
-// file are kept, a new file gets the usual ones (0666 less the umask). On any
+// points to is replaced and the link stays; the permission bits (and, where
+// the process may set it, the owner) of an existing file are kept, a new file
+// gets the usual ones (0666 less the umask). On any
 // failure the old file is left exactly as it was and no temporary file stays.
 ReplaceResult ReplaceFile(const std::string& path, const std::string& contents);
 

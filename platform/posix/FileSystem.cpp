@@ -139,6 +139,10 @@ ReplaceResult ReplaceFile(const std::string& path, const std::string& contents)
     if (fd.get() < 0)
         return ReplaceResult::CannotCreate;
 
+    // The replacement keeps the old file's owner where the process may set it
+    // (an administrator editing a user's catalog); otherwise it is ours.
+    if (exists)
+        (void)!::fchown(fd.get(), st.st_uid, st.st_gid);
     const bool written = WriteAll(fd.get(), contents) && ::fchmod(fd.get(), mode) == 0 && ::fsync(fd.get()) == 0;
     const bool closed = ::close(fd.release()) == 0;
     if (!written || !closed) {

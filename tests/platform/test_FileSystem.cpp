@@ -62,6 +62,21 @@ TEST(ReplaceFile, KeepsPermissionBitsAndFollowsSymbolicLinks)
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+TEST(ReplaceFile, AnAdministratorsSaveKeepsTheOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only an administrator can save a file that another user owns";
+    TempDir dir;
+    const std::string file = dir / "user.txt";
+    Put(file, "old");
+    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(platform::ReplaceFile(file, "new"), ReplaceResult::Ok);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+}
+
 TEST(ReplaceFile, MissingFolderOrFolderNameCannotBeCreated)
 {
     TempDir dir;
