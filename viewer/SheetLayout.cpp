@@ -27,6 +27,21 @@ void SetPaneSize(QSplitter& splitter, int pane, int size)
     splitter.setSizes(wanted);
 }
 
+// Gives every sheet's splitter (the member `which` of its record) the source
+// sheet's size of the pane it resizes. Sheets are compared by that pane size,
+// not by the splitter's position: a sheet not shown since the window last
+// changed size has not been laid out again, so its positions are stale. All
+// sheets are equally wide, so the same pane size means the same position.
+void LevelSplitters(TrackingRec* first, const TrackingRec& source, QWidget* TrackingRec::*which, int pane)
+{
+    const int size = SplitterOf(source.*which)->sizes().value(pane);
+    for (TrackingRec* record = first; record != nullptr; record = record->Next) {
+        QSplitter* target = SplitterOf(record->*which);
+        if (target->sizes().value(pane) != size)
+            SetPaneSize(*target, pane, size);
+    }
+}
+
 } // namespace
 
 void TTek::ResizeImagePanel(QWidget* panel)
@@ -40,32 +55,15 @@ void TTek::ResizeImagePanel(QWidget* panel)
                                        image->geometry()));
 }
 
-// Sheets are compared by the size of the pane the splitter resizes, not by
-// the splitter's position: a sheet not shown since the window last changed
-// size has not been laid out again, so its positions are stale. All sheets
-// are equally wide, so the same pane size means the same position.
+// Splitter 1 resizes the side panel (pane 1), splitter 2 the memo (pane 0).
 void TTek::Splitter1Moved(QObject* splitter)
 {
-    const TrackingRec* source = RecordOf(splitter);
-    if (source == nullptr)
-        return;
-    const int width = SplitterOf(source->Splitter1)->sizes().value(1);
-    for (TrackingRec* record = FirstModule; record != nullptr; record = record->Next) {
-        QSplitter* target = SplitterOf(record->Splitter1);
-        if (target->sizes().value(1) != width)
-            SetPaneSize(*target, 1, width);
-    }
+    if (const TrackingRec* source = RecordOf(splitter))
+        LevelSplitters(FirstModule, *source, &TrackingRec::Splitter1, 1);
 }
 
 void TTek::Splitter2Moved(QObject* splitter)
 {
-    const TrackingRec* source = RecordOf(splitter);
-    if (source == nullptr)
-        return;
-    const int height = SplitterOf(source->Splitter2)->sizes().value(0);
-    for (TrackingRec* record = FirstModule; record != nullptr; record = record->Next) {
-        QSplitter* target = SplitterOf(record->Splitter2);
-        if (target->sizes().value(0) != height)
-            SetPaneSize(*target, 0, height);
-    }
+    if (const TrackingRec* source = RecordOf(splitter))
+        LevelSplitters(FirstModule, *source, &TrackingRec::Splitter2, 0);
 }
