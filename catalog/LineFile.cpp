@@ -13,21 +13,38 @@ std::string ReadFileBytes(const std::string& path)
     return bytes;
 }
 
-void SplitLines(const std::string& bytes, TextList& lines)
+std::string ReadFileBytes(const std::string& path, platform::FileIdentity& identity)
 {
-    lines.Clear();
+    std::string bytes;
+    if (!platform::ReadWholeFile(path, bytes, &identity))
+        throw EFOpenError(path);
+    return bytes;
+}
+
+void ForEachLine(std::string_view bytes, const std::function<bool(std::string_view line)>& visit)
+{
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n && bytes[i] != '\0') {
         const std::size_t start = i;
         while (i < n && bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != '\0')
             ++i;
-        lines.Add(bytes.substr(start, i - start));
+        if (!visit(bytes.substr(start, i - start)))
+            return;
         if (i < n && bytes[i] == '\r')
             ++i;
         if (i < n && bytes[i] == '\n')
             ++i;
     }
+}
+
+void SplitLines(const std::string& bytes, TextList& lines)
+{
+    lines.Clear();
+    ForEachLine(bytes, [&](std::string_view line) {
+        lines.Add(std::string(line));
+        return true;
+    });
 }
 
 void ReadLineFile(const std::string& path, TextList& lines)

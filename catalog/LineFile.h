@@ -3,13 +3,23 @@
 
 #include "TextList.h"
 
+#include "platform/FileSystem.h"
+
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace catalog {
 
 // Reads the bytes of the file at path. Throws EFOpenError("Cannot open file
-// <path>") if it cannot be opened (missing, a folder, no access).
+// <path>") if it cannot be opened (missing, a folder, no access). With
+// identity, also what the file was when read (for telling later changes).
 std::string ReadFileBytes(const std::string& path);
+std::string ReadFileBytes(const std::string& path, platform::FileIdentity& identity);
+
+// Calls visit with each line of bytes, split as SplitLines does, until visit
+// returns false.
+void ForEachLine(std::string_view bytes, const std::function<bool(std::string_view line)>& visit);
 
 // Splits bytes into lines: CR LF, a lone CR and a lone LF each end a line; a
 // last line without a break is still a line; a break at the very end adds no

@@ -1,9 +1,7 @@
 // The number rule of price texts.
 #pragma once
 
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace catalog {
 
@@ -29,17 +27,5 @@ std::string RemoveCommas(const std::string& text);
 // rounded to single precision. Throws EConvertError (with the text after comma
 // removal) and EOverflow("Floating point overflow") beyond single precision.
 float PriceValue(const std::string& priceText);
-
-// The cheapest and the dearest offer: row indexes, -1 for none.
-struct PriceSummary {
-    int lowRow = -1;
-    int highRow = -1;
-};
-
-// Compares the price cells in list order against a running maximum starting
-// at -1 and a running minimum starting at 9999999, strictly, so the first of
-// equal prices wins. A row without a price cell (nullopt) throws
-// EStringListError(0); a bad price throws as PriceValue does.
-PriceSummary SummarizePrices(const std::vector<std::optional<std::string>>& priceCells);
 
 } // namespace catalog

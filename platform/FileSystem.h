@@ -9,9 +9,31 @@ namespace platform {
 // links); false for a folder, a device and for a path that names nothing.
 bool IsRegularFile(const std::string& path);
 
+// What a file was when it was read, to tell later whether another program
+// has replaced or changed it since. Two identities are equal when both name no
+// file, or both name the same file (device and inode) with the same size and
+// modification time (to the nanosecond).
+struct FileIdentity {
+    bool exists = false;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long size = 0;
+    long long modifiedNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file at path now (links followed); exists is false when
+// path names no file.
+FileIdentity IdentityOf(const std::string& path);
+
+// True if path names anything at all, a dangling symbolic link included.
+bool NamesAnything(const std::string& path);
+
 // Reads the whole file at path into contents. False (contents untouched) if it
-// cannot be opened or read, a folder included.
-bool ReadWholeFile(const std::string& path, std::string& contents);
+// cannot be opened or read, a folder included. With identity, also gives the
+// identity of the file that was read (taken from the open file, so a file
+// replaced while it is read cannot be mistaken for the one read).
+bool ReadWholeFile(const std::string& path, std::string& contents, FileIdentity* identity = nullptr);
 
 enum class ReplaceResult {
     Ok,

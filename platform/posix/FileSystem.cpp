@@ -80,7 +80,32 @@ std::string FolderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
+FileIdentity IdentityFromStat(const struct stat& st)
+{
+    FileIdentity identity;
+    identity.exists = true;
+    identity.device = static_cast<unsigned long long>(st.st_dev);
+    identity.inode = static_cast<unsigned long long>(st.st_ino);
+    identity.size = static_cast<long long>(st.st_size);
+    identity.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return identity;
+}
+
 } // namespace
+
+FileIdentity IdentityOf(const std::string& path)
+{
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return {};
+    return IdentityFromStat(st);
+}
+
+bool NamesAnything(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+}
 
 bool IsRegularFile(const std::string& path)
 {
@@ -88,7 +113,7 @@ bool IsRegularFile(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents)
+bool ReadWholeFile(const std::string& path, std::string& contents, FileIdentity* identity)
 {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
@@ -111,6 +136,8 @@ bool ReadWholeFile(const std::string& path, std::string& contents)
         data.append(buffer, static_cast<std::size_t>(n));
     }
     contents = std::move(data);
+    if (identity != nullptr)
+        *identity = IdentityFromStat(st);
     return true;
 }
 

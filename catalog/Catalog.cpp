@@ -1,0 +1,344 @@
+#include "Catalog.h"
+
+#include "CommaText.h"
+#include "ComponentList.h"
+#include "Description.h"
+#include "Errors.h"
+#include "LineFile.h"
+
+#include <ctime>
+
+namespace catalog {
+namespace {
+
+// The fields of a price file line as UTF-8.
+PriceRow DecodeFields(const TextList& fields, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Utf8)
+        return fields;
+    PriceRow row;
+    for (const std::string& field : fields)
+        row.Add(DecodeText(field, encoding));
+    return row;
+}
+
+void LoadPicture(Module& module)
+{
+    module.picture.state = LoadState::NotRead;
+    const PictureSize size = ReadPictureHeader(module.picture.path);
+    module.pictureSize = size;
+    module.aspectRatio = AspectRatioOf(size);
+    module.picture.state = LoadState::Whole;
+}
+
+void LoadDescription(Module& module, const LoadOptions& options)
+{
+    module.description.state = LoadState::NotRead;
+    platform::FileIdentity identity;
+    const std::string bytes = NormalizeLineBreaks(ReadFileBytes(module.description.path, identity));
+    const TextEncoding encoding = DetectEncoding(bytes);
+    std::string text = encoding == TextEncoding::Utf8 ? bytes : DecodeText(bytes, encoding);
+    if (Utf16Length(text) > options.descriptionCapacity)
+        throw EInvalidOperation();
+    module.descriptionText = std::move(text);
+    module.descriptionEncoding = encoding;
+    module.description.identity = identity;
+    module.description.state = LoadState::Whole;
+}
+
+void LoadPrices(Module& module)
+{
+    module.prices.state = LoadState::NotRead;
+    platform::FileIdentity identity;
+    const std::string bytes = ReadFileBytes(module.prices.path, identity);
+    module.pricesEncoding = DetectEncoding(bytes);
+    module.prices.identity = identity;
+    TextList fields;
+    std::string line;
+    ForEachLine(bytes, [&](std::string_view text) {
+        line.assign(text);
+        SplitFields(line, fields);
+        // A line without fields still leaves its (empty) row behind.
+        if (fields.Empty()) {
+            module.offers.push_back(PriceRow{""});
+            throw EStringListError(0);
+        }
+        module.offers.push_back(DecodeFields(fields, module.pricesEncoding));
+        return true;
+    });
+    module.prices.state = LoadState::Whole;
+}
+
+// The state of a file that may be loaded: absent when it names no existing
+// file (nothing to load), else not read until its load succeeds.
+bool Present(const Module& module, ModuleFile& file)
+{
+    if (module.namesFiles && IsExistingFile(file.path))
+        return true;
+    file.state = LoadState::Absent;
+    return false;
+}
+
+std::string CellText(const PriceRow& row, int field)
+{
+    return field < row.Count() ? row.Get(field) : std::string();
+}
+
+} // namespace
+
+void Catalog::Load(const std::string& path, const LoadOptions& options)
+{
+    *this = Catalog();
+    file = path;
+    if (!file.empty())
+        dir = CatalogDirOf(file);
+    try {
+        const std::string bytes = ReadFileBytes(file);
+        encoding = DetectEncoding(bytes);
+        ForEachRecord(bytes, [&](const TextList& fields) {
+            if (fields.Count() < 2)
+                return true;
+            const std::string& kind = fields.Get(0);
+            const std::string& value = fields.Get(1);
+            if (kind == "Page")
+                categories.push_back(Category{value, false, {}});
+            else if (kind == "Tab")
+                AddModule(value, options);
+            else if (kind == "Title")
+                title = DecodeText(value, encoding);
+            return true;
+        });
+    } catch (...) {
+        loadError = std::current_exception();
+    }
+}
+
+void Catalog::AddModule(const std::string& name, const LoadOptions& options)
+{
+    if (categories.empty())
+        categories.push_back(Category{std::string(), true, {}});
+    const int index = ModuleCount();
+    categories.back().modules.push_back(index);
+    Module& module = modules.emplace_back();
+    module.name = name;
+    module.category = static_cast<int>(categories.size()) - 1;
+    const ModulePaths paths = MakeModulePaths(dir, name);
+    module.namesFiles = paths.namesFiles;
+    module.picture.path = paths.picture;
+    module.description.path = paths.description;
+    module.prices.path = paths.prices;
+
+    ModuleFile* current = &module.picture;
+    try {
+        if (Present(module, module.picture))
+            LoadPicture(module);
+        current = &module.description;
+        if (Present(module, module.description))
+            LoadDescription(module, options);
+        current = &module.prices;
+        if (Present(module, module.prices))
+            LoadPrices(module);
+        current = nullptr;
+        Summarize(index);
+    } catch (const std::exception& error) {
+        if (current != nullptr)
+            current->reason = error.what();
+        throw;
+    }
+}
+
+void Catalog::SetOffer(int module, int row, const std::string& vendor, const std::string& price)
+{
+    PriceRow& offer = At(module).offers.at(static_cast<std::size_t>(row));
+    if (offer.Count() < 2)
+        throw EStringListError(0);
+    TextList fields{vendor, price};
+    for (int field = 2; field < offer.Count(); ++field)
+        fields.Add(offer.Get(field));
+    offer = std::move(fields);
+}
+
+int Catalog::AddOffer(int module, const std::string& vendor, const std::string& price)
+{
+    std::vector<PriceRow>& offers = At(module).offers;
+    offers.push_back(PriceRow{vendor, price});
+    return static_cast<int>(offers.size()) - 1;
+}
+
+void Catalog::DeleteOffer(int module, int row)
+{
+    std::vector<PriceRow>& offers = At(module).offers;
+    offers.erase(offers.begin() + row);
+}
+
+void Catalog::SetDescription(int module, std::string text)
+{
+    Module& target = At(module);
+    target.descriptionText = std::move(text);
+    target.descriptionChanged = true;
+}
+
+void Catalog::Summarize(int module)
+{
+    Module& target = At(module);
+    target.summary.reset();
+    std::vector<std::optional<std::string>> cells;
+    cells.reserve(target.offers.size());
+    for (const PriceRow& row : target.offers) {
+        if (row.Count() < 2)
+            cells.emplace_back(std::nullopt);
+        else
+            cells.emplace_back(row.Get(1));
+    }
+    target.summary = SummarizePrices(cells);
+}
+
+std::vector<std::string> Catalog::SummaryCells(int module) const
+{
+    std::vector<std::string> cells(4);
+    const Module& target = At(module);
+    if (!target.summary)
+        return cells;
+    for (const auto& [row, at] : {std::pair{target.summary->lowRow, 0}, std::pair{target.summary->highRow, 2}}) {
+        if (row < 0)
+            continue;
+        const PriceRow& offer = target.offers[static_cast<std::size_t>(row)];
+        cells[static_cast<std::size_t>(at)] = CellText(offer, 1);
+        cells[static_cast<std::size_t>(at) + 1] = CellText(offer, 0);
+    }
+    return cells;
+}
+
+namespace {
+
+std::string DescriptionBytes(Module& module, TextEncoding& encoding)
+{
+    encoding = module.descriptionEncoding;
+    return EncodeTextKeeping(module.descriptionText, encoding);
+}
+
+// One encoding for the whole price file: the one it was read in, unless a
+// typed character needs UTF-8.
+std::string PriceBytes(Module& module, TextEncoding& encoding)
+{
+    encoding = module.pricesEncoding;
+    std::string ignored;
+    for (const PriceRow& row : module.offers)
+        for (const std::string& field : row)
+            if (encoding != TextEncoding::Utf8 && !EncodeText(field, encoding, ignored))
+                encoding = TextEncoding::Utf8;
+    std::string bytes;
+    for (const PriceRow& row : module.offers) {
+        TextList fields;
+        for (const std::string& field : row) {
+            std::string encoded;
+            EncodeText(field, encoding, encoded);
+            fields.Add(std::move(encoded));
+        }
+        bytes += JoinFields(fields);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+} // namespace
+
+bool Catalog::SaveChanges(const SaveHooks& hooks)
+{
+    bool cancelled = false;
+    // Writes one file; false when the walk must stop (cancelled).
+    const auto save = [&](Module& module, ModuleFile& file, bool& changed, TextEncoding& fileEncoding,
+                          std::string (*bytesOf)(Module&, TextEncoding&)) {
+        if (!module.namesFiles)
+            throw EFCreateError(file.path);
+        TextEncoding encoding = fileEncoding;
+        const std::string bytes = bytesOf(module, encoding);
+        if (platform::IdentityOf(file.path) != file.identity) {
+            const ConflictChoice choice =
+                hooks.onConflict ? hooks.onConflict(module, file) : ConflictChoice::WriteBeside;
+            switch (choice) {
+            case ConflictChoice::Cancel:
+                cancelled = true;
+                return;
+            case ConflictChoice::KeepOther:
+                changed = false;
+                return;
+            case ConflictChoice::WriteBeside: {
+                const std::string beside = ConflictPath(file.path, ConflictStamp());
+                WriteFileBytes(beside, bytes);
+                if (hooks.onWrittenBeside)
+                    hooks.onWrittenBeside(beside);
+                return;
+            }
+            case ConflictChoice::Replace:
+                break;
+            }
+        }
+        WriteFileBytes(file.path, bytes);
+        fileEncoding = encoding;
+        file.identity = platform::IdentityOf(file.path);
+        file.state = LoadState::Whole;
+    };
+    const auto attempt = [&](auto&& write) {
+        if (!hooks.onFailure) {
+            write();
+            return;
+        }
+        try {
+            write();
+        } catch (const std::exception& error) {
+            hooks.onFailure(error);
+        }
+    };
+    for (Module& module : modules) {
+        if (module.descriptionChanged && module.description.Writable())
+            attempt([&] {
+                save(module, module.description, module.descriptionChanged, module.descriptionEncoding,
+                     DescriptionBytes);
+            });
+        if (cancelled)
+            return false;
+        if (module.pricesChanged && module.prices.Writable())
+            attempt([&] { save(module, module.prices, module.pricesChanged, module.pricesEncoding, PriceBytes); });
+        if (cancelled)
+            return false;
+    }
+    return true;
+}
+
+std::string ConflictPath(const std::string& path, const std::string& stamp)
+{
+    const std::string suffix = ".txt";
+    std::string stem = path;
+    if (stem.size() >= suffix.size() && stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0)
+        stem.resize(stem.size() - suffix.size());
+    stem += ".conflict-" + stamp;
+    std::string candidate = stem + suffix;
+    for (int number = 2; platform::NamesAnything(candidate); ++number)
+        candidate = stem + "-" + std::to_string(number) + suffix;
+    return candidate;
+}
+
+std::string ConflictStamp()
+{
+    const std::time_t now = std::time(nullptr);
+    char text[32];
+    // Called on one thread only, so the shared result of localtime is safe.
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", std::localtime(&now));
+    return text;
+}
+
+std::size_t Utf16Length(std::string_view utf8)
+{
+    std::size_t units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80)
+            ++units; // a lead byte or ASCII starts a character
+        if (byte >= 0xF0)
+            ++units; // beyond the BMP: a surrogate pair
+    }
+    return units;
+}
+
+} // namespace catalog

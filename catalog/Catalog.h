@@ -1,0 +1,188 @@
+// The catalog as the viewer holds it: the component list's categories and
+// modules, and per module its picture's header facts, its description and its
+// offers, with what is known of each file (read whole, absent, not read) and
+// what it was on disk when read. The windows are views over this model; every
+// edit goes through it, and so does saving.
+#pragma once
+
+#include "CatalogPaths.h"
+#include "Picture.h"
+#include "PriceSummary.h"
+#include "TextEncoding.h"
+#include "TextList.h"
+
+#include "platform/FileSystem.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace catalog {
+
+enum class LoadState {
+    Absent,  // there was no such file when the module was loaded
+    Whole,   // read whole (for a picture: its header read)
+    NotRead, // reading it failed, or loading stopped before it
+    Cut,     // read only in part
+};
+
+// One of a module's three files.
+struct ModuleFile {
+    std::string path;
+    LoadState state = LoadState::NotRead;
+    // Why it was not read whole: the message of its failure; empty when
+    // loading stopped before the file was reached.
+    std::string reason;
+    // The file as read (exists false when it was absent), to tell at saving
+    // whether another program changed it since.
+    platform::FileIdentity identity;
+
+    // Only a file that was read whole, or did not exist, may be written: the
+    // rest of any other file would be lost.
+    bool Writable() const { return state == LoadState::Whole || state == LoadState::Absent; }
+};
+
+// One offer: the vendor, then the price, then any extra fields, as UTF-8. A
+// price file line with a vendor alone gives a row of one field (no price
+// cell); every row has at least one field.
+using PriceRow = TextList;
+
+struct Module {
+    std::string name; // the "Tab" record's second field, as bytes
+    int category = 0; // index into Catalog::categories
+    bool namesFiles = true; // false: the name cannot form a file path (see MakeModulePaths)
+    ModuleFile picture;
+    ModuleFile description;
+    ModuleFile prices;
+
+    PictureSize pictureSize; // 0 x 0 without a picture
+    std::int32_t aspectRatio = 0; // width * 1000 div height; meaningful while both are above 0
+
+    std::string descriptionText; // UTF-8, line breaks CR LF
+    TextEncoding descriptionEncoding = TextEncoding::Utf8; // what it is written in
+    std::vector<PriceRow> offers;
+    TextEncoding pricesEncoding = TextEncoding::Utf8;
+
+    // The Info row's summary; none after a summary that failed (or before the
+    // first).
+    std::optional<PriceSummary> summary;
+
+    // Set by edits, read by saving, never reset (a cancelled vendor dialog
+    // counts as an edit of the prices).
+    bool descriptionChanged = false;
+    bool pricesChanged = false;
+
+    bool HasPicture() const { return picture.state == LoadState::Whole; }
+    bool HasPriceCell(int row) const { return offers[static_cast<std::size_t>(row)].Count() >= 2; }
+};
+
+struct Category {
+    std::string name; // the "Page" record's second field, as bytes
+    // Made for modules listed before any "Page" record; its name is empty and
+    // the window gives it a caption of its own.
+    bool unfiled = false;
+    std::vector<int> modules; // indexes into Catalog::modules, in file order
+};
+
+struct LoadOptions {
+    // The most UTF-16 code units a description may hold: what the window's
+    // memo takes. A longer one fails with EInvalidOperation.
+    std::size_t descriptionCapacity = std::numeric_limits<std::size_t>::max();
+};
+
+// What saving does with a changed file that another program changed (or
+// created) on disk since it was read.
+enum class ConflictChoice {
+    Replace,     // write ours over it
+    KeepOther,   // keep theirs; our changes to that file are dropped
+    Cancel,      // stop saving here
+    WriteBeside, // keep theirs and write ours beside it (ConflictPath)
+};
+
+struct SaveHooks {
+    // Asked for every conflict; unset means WriteBeside.
+    std::function<ConflictChoice(const Module&, const ModuleFile&)> onConflict;
+    // Without it the first failure is thrown and ends the walk; with it every
+    // failure is passed on and the walk goes on with the next file.
+    std::function<void(const std::exception&)> onFailure;
+    // Told the path of every file written beside a conflicting one.
+    std::function<void(const std::string& path)> onWrittenBeside;
+};
+
+class Catalog {
+public:
+    std::string file; // the component list's path, as given
+    std::string dir;  // its catalog folder (CatalogDirOf); empty while file is
+    TextEncoding encoding = TextEncoding::Utf8; // of the component list
+    std::optional<std::string> title; // UTF-8; from the last "Title" record read
+    std::vector<Category> categories;
+    std::vector<Module> modules;
+    // What stopped loading; null when the whole list was read. Rethrow it to
+    // report it.
+    std::exception_ptr loadError;
+
+    // Reads the component list at path and every module's files, record by
+    // record: "Page" begins a category, "Tab" adds a module to the last one
+    // and loads its picture header, description and offers (each only if its
+    // file exists) and its summary, "Title" sets the title; lines with fewer
+    // than two fields and other kinds are passed over. The first error stops
+    // loading there: it is kept in loadError, everything before it stays, and
+    // the failing module keeps what it loaded before the error; its failing
+    // file and those after it are NotRead. Never throws.
+    void Load(const std::string& path, const LoadOptions& options = {});
+
+    // Editing. Each marks nothing by itself except where it says so; the
+    // callers mark the prices changed as the keys do.
+    // The price cell of a row with one: vendor and price replaced, the extra
+    // fields kept. Throws EStringListError(0) for a row without a price cell.
+    void SetOffer(int module, int row, const std::string& vendor, const std::string& price);
+    // Appends an offer of exactly a vendor and a price; returns its row.
+    int AddOffer(int module, const std::string& vendor, const std::string& price);
+    void DeleteOffer(int module, int row);
+    void MarkPricesChanged(int module) { At(module).pricesChanged = true; }
+    // Replaces the description (UTF-8, line breaks CR LF) and marks it changed.
+    void SetDescription(int module, std::string text);
+    void MarkDescriptionChanged(int module) { At(module).descriptionChanged = true; }
+
+    // Recomputes the module's summary from its offers. Clears it first, so a
+    // failure (thrown as SummarizePrices does) leaves none.
+    void Summarize(int module);
+
+    // Low price, low vendor, high price, high vendor, as shown in the Info
+    // row: the texts as written; empty where there is no such row.
+    std::vector<std::string> SummaryCells(int module) const;
+
+    // Writes every changed description and price file in module order, the
+    // description of a module before its offers; unchanged and not-writable
+    // files are never touched, and the flags are never reset. A name that
+    // forms no file fails with EFCreateError; otherwise failures are as
+    // WriteFileBytes's. A file another program changed since it was read is a
+    // conflict: hooks.onConflict decides. Returns false when that said Cancel
+    // (the files before it are written).
+    bool SaveChanges(const SaveHooks& hooks = {});
+
+    Module& At(int module) { return modules.at(static_cast<std::size_t>(module)); }
+    const Module& At(int module) const { return modules.at(static_cast<std::size_t>(module)); }
+    int ModuleCount() const { return static_cast<int>(modules.size()); }
+
+private:
+    void AddModule(const std::string& name, const LoadOptions& options);
+};
+
+// Where the user's version of a conflicting file goes: beside it as
+// "<name>.conflict-<YYYYMMDD-HHMMSS>.txt" (its ".txt" replaced), with the
+// local time stamp given; "-2", "-3", ... added while that name is taken.
+std::string ConflictPath(const std::string& path, const std::string& stamp);
+
+// The local time now as YYYYMMDD-HHMMSS.
+std::string ConflictStamp();
+
+// UTF-16 code units of a UTF-8 text: what a memo counts.
+std::size_t Utf16Length(std::string_view utf8);
+
+} // namespace catalog

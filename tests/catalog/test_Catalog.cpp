@@ -1,0 +1,368 @@
+// The catalog model: loading with its load states, editing, the summary, and
+// the save walk with its two guarantees: a file that was not read whole is
+// never written, and a file another program changed is never replaced
+// silently.
+#include "catalog/Catalog.h"
+#include "catalog/ComponentList.h"
+#include "catalog/Errors.h"
+
+#include "JpegMaker.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <jerror.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <map>
+
+namespace {
+
+using catalog::ConflictChoice;
+using catalog::LoadState;
+using testsupport::Put;
+using testsupport::Slurp;
+
+class CatalogFolder {
+public:
+    CatalogFolder()
+    {
+        for (const char* folder : {"Pictures", "Disc", "Prices"})
+            testsupport::MakeFolder(dir / folder);
+    }
+    std::string List() const { return dir / "List.Tek"; }
+    std::string File(const std::string& relative) const { return dir / relative; }
+    void Write(const std::string& relative, const std::string& bytes) const { Put(dir / relative, bytes); }
+    // Moves a file's modification time into the past, so a rewrite within the
+    // same clock tick still shows as a change.
+    void Age(const std::string& relative) const
+    {
+        utimbuf times {1000000000, 1000000000};
+        ASSERT_EQ(::utime(File(relative).c_str(), &times), 0);
+    }
+
+    testsupport::TempDir dir;
+};
+
+catalog::Catalog Loaded(const CatalogFolder& folder)
+{
+    catalog::Catalog model;
+    model.Load(folder.List());
+    return model;
+}
+
+std::string ErrorText(const std::exception_ptr& error)
+{
+    if (!error)
+        return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+TEST(CatalogLoad, RecordsInFileOrder)
+{
+    CatalogFolder folder;
+    folder.Write("List.Tek", "Tab,Early\r\nTitle,First\r\nPage,Amps,extra\r\nTab,\"Dual Amp\"\r\nTab,\r\ntab,X\r\n"
+                             "Page,Empty\r\nPage,Bases\nTab,Sweep\nTitle,\"Last One\"");
+    folder.Write("Pictures/Sweep.jpg", testsupport::MakeJpeg(640, 480));
+    folder.Write("Disc/Sweep.txt", "a\nb\xe9");
+    folder.Write("Prices/Sweep.txt", "Acme,100\r\n\"Bay Surplus\",\"1,250.00\",used\r\nSolo,5\r\n");
+    const catalog::Catalog model = Loaded(folder);
+
+    EXPECT_EQ(ErrorText(model.loadError), "");
+    EXPECT_EQ(model.title, "Last One");
+    ASSERT_EQ(model.categories.size(), 4u);
+    EXPECT_TRUE(model.categories[0].unfiled);
+    EXPECT_EQ(model.categories[1].name, "Amps");
+    EXPECT_EQ(model.categories[1].modules, (std::vector<int>{1}));
+    EXPECT_TRUE(model.categories[2].modules.empty());
+    ASSERT_EQ(model.ModuleCount(), 3);
+    EXPECT_EQ(model.At(1).name, "Dual Amp");
+
+    // A module without files: all absent, nothing to show, a blank summary.
+    const catalog::Module& early = model.At(0);
+    for (const catalog::ModuleFile* file : {&early.picture, &early.description, &early.prices}) {
+        EXPECT_EQ(file->state, LoadState::Absent);
+        EXPECT_TRUE(file->Writable());
+    }
+    EXPECT_EQ(model.SummaryCells(0), std::vector<std::string>(4));
+
+    const catalog::Module& sweep = model.At(2);
+    EXPECT_EQ(sweep.category, 3);
+    EXPECT_EQ(sweep.picture.path, folder.File("Pictures/Sweep.jpg"));
+    EXPECT_EQ(sweep.pictureSize, (catalog::PictureSize{640, 480}));
+    EXPECT_EQ(sweep.aspectRatio, 1333);
+    EXPECT_EQ(sweep.descriptionText, "a\r\nb\xc3\xa9");
+    EXPECT_EQ(sweep.descriptionEncoding, catalog::TextEncoding::Windows1252);
+    EXPECT_EQ(sweep.offers.size(), 3u);
+    EXPECT_EQ(sweep.offers[1], (catalog::PriceRow{"Bay Surplus", "1,250.00", "used"}));
+    EXPECT_EQ(model.SummaryCells(2), (std::vector<std::string>{"5", "Solo", "1,250.00", "Bay Surplus"}));
+    for (const catalog::ModuleFile* file : {&sweep.picture, &sweep.description, &sweep.prices})
+        EXPECT_EQ(file->state, LoadState::Whole);
+    EXPECT_TRUE(sweep.prices.identity.exists);
+    EXPECT_FALSE(sweep.descriptionChanged || sweep.pricesChanged);
+}
+
+struct FailureCase {
+    std::string name;
+    std::string file;
+    std::string bytes;
+    std::string message;
+    // States of picture, description, prices of the failing module B.
+    std::vector<LoadState> states;
+    std::size_t offers;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class CatalogLoadFailure : public ::testing::TestWithParam<FailureCase> {};
+
+// Loading stops at the first error; the failing module keeps what it loaded,
+// and its failing file and those after it are not read.
+TEST_P(CatalogLoadFailure, StopsAndMarksWhatWasNotRead)
+{
+    const FailureCase& c = GetParam();
+    CatalogFolder folder;
+    folder.Write("List.Tek", "Page,P\r\nTab,A\r\nTab,B\r\nTitle,Never\r\nTab,C\r\n");
+    for (const std::string name : {"A", "B", "C"}) {
+        folder.Write("Pictures/" + name + ".jpg", testsupport::MakeJpeg(64, 48));
+        folder.Write("Disc/" + name + ".txt", "text of " + name);
+        folder.Write("Prices/" + name + ".txt", "V,7\r\n");
+    }
+    folder.Write(c.file, c.bytes);
+    catalog::Catalog model;
+    catalog::LoadOptions options;
+    options.descriptionCapacity = 100;
+    model.Load(folder.List(), options);
+
+    EXPECT_EQ(ErrorText(model.loadError), c.message);
+    EXPECT_FALSE(model.title.has_value());
+    ASSERT_EQ(model.ModuleCount(), 2);
+    EXPECT_EQ(model.At(0).prices.state, LoadState::Whole);
+    const catalog::Module& b = model.At(1);
+    EXPECT_EQ((std::vector<LoadState>{b.picture.state, b.description.state, b.prices.state}), c.states);
+    EXPECT_EQ(b.offers.size(), c.offers);
+    EXPECT_FALSE(b.summary.has_value());
+    // The failing file carries the reason; those loading never reached carry none.
+    const catalog::ModuleFile* failing = c.file.starts_with("Pictures") ? &b.picture
+        : c.file.starts_with("Disc")                                    ? &b.description
+                                                                        : &b.prices;
+    if (failing->state == LoadState::NotRead) {
+        EXPECT_EQ(failing->reason, c.message);
+    }
+    if (b.prices.state == LoadState::NotRead && failing != &b.prices) {
+        EXPECT_EQ(b.prices.reason, "");
+    }
+}
+
+const LoadState Whole = LoadState::Whole;
+const LoadState NotRead = LoadState::NotRead;
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, CatalogLoadFailure,
+    ::testing::Values(
+        FailureCase {"pictureNotAJpeg", "Pictures/B.jpg", "not a jpeg", "JPEG error #" + std::to_string(JERR_NO_SOI),
+                     {NotRead, NotRead, NotRead}, 0},
+        FailureCase {"pictureEmpty", "Pictures/B.jpg", "", "Division by zero", {NotRead, NotRead, NotRead}, 0},
+        FailureCase {"descriptionTooLong", "Disc/B.txt", std::string(101, 'x'), "Text exceeds memo capacity",
+                     {Whole, NotRead, NotRead}, 0},
+        FailureCase {"priceLineWithoutFields", "Prices/B.txt", "Acme,100\r\n \r\nLate,1\r\n",
+                     "List index out of bounds (0)", {Whole, Whole, NotRead}, 2},
+        FailureCase {"summaryFails", "Prices/B.txt", "P,10\r\nQ,abc\r\n", "'abc' is not a valid floating point value",
+                     {Whole, Whole, Whole}, 2}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(CatalogLoad, UnreadableList)
+{
+    catalog::Catalog model;
+    model.Load("");
+    EXPECT_EQ(ErrorText(model.loadError), "Cannot open file ");
+    EXPECT_EQ(model.dir, "");
+    CatalogFolder folder;
+    model.Load(folder.List());
+    EXPECT_EQ(ErrorText(model.loadError), "Cannot open file " + folder.List());
+    EXPECT_EQ(model.dir, folder.dir.path());
+    EXPECT_EQ(model.ModuleCount(), 0);
+}
+
+// The data-loss cases: what was never read is never written, however it is
+// edited.
+TEST(CatalogSave, NeverWritesWhatWasNotReadWhole)
+{
+    CatalogFolder folder;
+    folder.Write("List.Tek", "Page,P\r\nTab,B\r\n");
+    folder.Write("Pictures/B.jpg", "not a jpeg");
+    folder.Write("Disc/B.txt", "line one\r\nline two\r\n");
+    folder.Write("Prices/B.txt", "Acme,100\r\n");
+    catalog::Catalog model = Loaded(folder);
+    ASSERT_TRUE(model.loadError);
+    EXPECT_FALSE(model.At(0).description.Writable());
+    model.SetDescription(0, "oops");
+    model.MarkPricesChanged(0);
+    EXPECT_TRUE(model.SaveChanges());
+    EXPECT_EQ(Slurp(folder.File("Disc/B.txt")), "line one\r\nline two\r\n");
+    EXPECT_EQ(Slurp(folder.File("Prices/B.txt")), "Acme,100\r\n");
+
+    // A price file whose reading stopped at a line without fields.
+    folder.Write("Pictures/B.jpg", testsupport::MakeJpeg(8, 8));
+    folder.Write("Prices/B.txt", "Acme,100\r\n\r\nLate,1\r\n");
+    model = Loaded(folder);
+    ASSERT_EQ(model.At(0).prices.state, LoadState::NotRead);
+    model.MarkPricesChanged(0);
+    model.SetDescription(0, "edited");
+    EXPECT_TRUE(model.SaveChanges());
+    EXPECT_EQ(Slurp(folder.File("Prices/B.txt")), "Acme,100\r\n\r\nLate,1\r\n");
+    EXPECT_EQ(Slurp(folder.File("Disc/B.txt")), "edited"); // read whole, so written
+}
+
+TEST(CatalogEdit, OffersAndSummary)
+{
+    CatalogFolder folder;
+    folder.Write("List.Tek", "Page,P\r\nTab,M\r\n");
+    folder.Write("Prices/M.txt", "Acme,100,extra\r\nSolo\r\n");
+    catalog::Catalog model = Loaded(folder);
+    EXPECT_EQ(ErrorText(model.loadError), "List index out of bounds (0)"); // the vendor-only row
+    EXPECT_TRUE(model.At(0).HasPriceCell(0));
+    EXPECT_FALSE(model.At(0).HasPriceCell(1));
+    EXPECT_THROW(model.SetOffer(0, 1, "X", "1"), catalog::EStringListError);
+
+    model.SetOffer(0, 0, "Bay", "99");
+    EXPECT_EQ(model.At(0).offers[0], (catalog::PriceRow{"Bay", "99", "extra"}));
+    model.DeleteOffer(0, 1);
+    EXPECT_EQ(model.AddOffer(0, "Cheap", "1,5"), 1);
+    model.Summarize(0);
+    EXPECT_EQ(model.SummaryCells(0), (std::vector<std::string>{"1,5", "Cheap", "99", "Bay"}));
+    model.AddOffer(0, "", "");
+    EXPECT_THROW(model.Summarize(0), catalog::EConvertError);
+    EXPECT_EQ(model.SummaryCells(0), std::vector<std::string>(4));
+}
+
+struct ConflictCase {
+    std::string name;
+    ConflictChoice choice;
+    bool saved;         // SaveChanges' result
+    std::string onDisk; // Prices/M.txt afterwards
+    bool beside;        // ours written beside
+};
+
+void PrintTo(const ConflictCase& c, std::ostream* os) { *os << c.name; }
+
+class CatalogConflict : public ::testing::TestWithParam<ConflictCase> {};
+
+// Another program rewrote the price file after it was read; the user edited
+// it too. Nothing is replaced without the choice saying so, and with nobody
+// to ask both versions survive.
+TEST_P(CatalogConflict, ChangedOnDisk)
+{
+    const ConflictCase& c = GetParam();
+    CatalogFolder folder;
+    folder.Write("List.Tek", "Page,P\r\nTab,M\r\nTab,N\r\n");
+    folder.Write("Prices/M.txt", "Acme,100\r\n");
+    folder.Age("Prices/M.txt");
+    catalog::Catalog model = Loaded(folder);
+    folder.Write("Prices/M.txt", "Other,7\r\n");
+    model.AddOffer(0, "Mine", "5");
+    model.MarkPricesChanged(0);
+    model.SetDescription(1, "after");
+
+    std::vector<std::string> asked, beside;
+    catalog::SaveHooks hooks;
+    hooks.onConflict = [&](const catalog::Module& module, const catalog::ModuleFile& file) {
+        asked.push_back(module.name + " " + file.path);
+        return c.choice;
+    };
+    hooks.onWrittenBeside = [&](const std::string& path) { beside.push_back(path); };
+    EXPECT_EQ(model.SaveChanges(hooks), c.saved);
+
+    EXPECT_EQ(asked, std::vector<std::string>{"M " + folder.File("Prices/M.txt")});
+    EXPECT_EQ(Slurp(folder.File("Prices/M.txt")), c.onDisk);
+    // Cancel stops the walk; the other choices go on to the next module.
+    EXPECT_EQ(Slurp(folder.File("Disc/N.txt")), c.saved ? "after" : "");
+    ASSERT_EQ(beside.size(), c.beside ? 1u : 0u);
+    if (c.beside) {
+        EXPECT_EQ(Slurp(beside[0]), "Acme,100\r\nMine,5\r\n");
+        EXPECT_EQ(beside[0].rfind(folder.File("Prices/M.conflict-"), 0), 0u) << beside[0];
+    }
+
+    // Our own write is no conflict on the next save, and keeping theirs
+    // drops our changes to that file.
+    asked.clear();
+    model.SaveChanges(hooks);
+    const bool settled = c.choice == ConflictChoice::Replace || c.choice == ConflictChoice::KeepOther;
+    EXPECT_EQ(asked.size(), settled ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, CatalogConflict,
+    ::testing::Values(ConflictCase {"replace", ConflictChoice::Replace, true, "Acme,100\r\nMine,5\r\n", false},
+                      ConflictCase {"keepOther", ConflictChoice::KeepOther, true, "Other,7\r\n", false},
+                      ConflictCase {"cancel", ConflictChoice::Cancel, false, "Other,7\r\n", false},
+                      ConflictCase {"writeBeside", ConflictChoice::WriteBeside, true, "Other,7\r\n", true}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(CatalogSave, FileCreatedSinceLoadingIsAConflict)
+{
+    CatalogFolder folder;
+    folder.Write("List.Tek", "Page,P\r\nTab,M\r\n");
+    catalog::Catalog model = Loaded(folder);
+    ASSERT_EQ(model.At(0).description.state, LoadState::Absent);
+    folder.Write("Disc/M.txt", "theirs");
+    model.SetDescription(0, "mine");
+    std::vector<std::string> beside;
+    catalog::SaveHooks hooks; // nobody to ask: written beside
+    hooks.onWrittenBeside = [&](const std::string& path) { beside.push_back(path); };
+    EXPECT_TRUE(model.SaveChanges(hooks));
+    EXPECT_EQ(Slurp(folder.File("Disc/M.txt")), "theirs");
+    ASSERT_EQ(beside.size(), 1u);
+    EXPECT_EQ(Slurp(beside[0]), "mine");
+}
+
+TEST(CatalogSave, ConflictPathNames)
+{
+    CatalogFolder folder;
+    const std::string stamp = "20261215-101500";
+    EXPECT_EQ(catalog::ConflictPath(folder.File("Prices/A.txt"), stamp),
+              folder.File("Prices/A.conflict-20261215-101500.txt"));
+    folder.Write("Prices/A.conflict-20261215-101500.txt", "taken");
+    ASSERT_EQ(::symlink("nowhere", folder.File("Prices/A.conflict-20261215-101500-2.txt").c_str()), 0);
+    EXPECT_EQ(catalog::ConflictPath(folder.File("Prices/A.txt"), stamp),
+              folder.File("Prices/A.conflict-20261215-101500-3.txt"));
+    EXPECT_EQ(catalog::ConflictStamp().size(), stamp.size());
+}
+
+TEST(ComponentList, FirstTitle)
+{
+    const std::map<std::string, std::string> found {
+        {"Title,A\r\nTitle,B", "A"},
+        {"Note\r\nPage,P\r\nTitle,\"My Catalog\",x\r\n\r\n", "My Catalog"},
+    };
+    for (const auto& [bytes, title] : found)
+        EXPECT_EQ(catalog::FirstTitle(bytes), title) << bytes;
+    const std::map<std::string, std::string> failing {
+        {"Page,P\r\n\r\nTitle,A", "List index out of bounds (0)"},
+        {"Page,P\r\n", "List index out of bounds (1)"},
+        {"Title\r\n", "List index out of bounds (1)"},
+    };
+    for (const auto& [bytes, message] : failing) {
+        try {
+            catalog::FirstTitle(bytes);
+            ADD_FAILURE() << bytes;
+        } catch (const catalog::EStringListError& e) {
+            EXPECT_EQ(e.Message(), message) << bytes;
+        }
+    }
+}
+
+TEST(CatalogText, Utf16Length)
+{
+    EXPECT_EQ(catalog::Utf16Length(""), 0u);
+    EXPECT_EQ(catalog::Utf16Length("ab\r\n"), 4u);
+    EXPECT_EQ(catalog::Utf16Length("\xc3\xa9\xe2\x82\xac"), 2u);
+    EXPECT_EQ(catalog::Utf16Length("\xf0\x9f\x98\x80"), 2u);
+}
+
+} // namespace
