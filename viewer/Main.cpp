@@ -1,15 +1,14 @@
-// The catalog window: start-up, category pages, the Info list and the events
-// that reach the window. Module sheets are built in ModuleSheet.cpp.
+// The catalog window: start-up, the Info list, category pages, and keeping
+// the number of built pages bounded. Module sheets are in ModuleSheet.cpp.
 #include "Main.h"
 
-#include "BackReference.h"
 #include "GridLines.h"
-#include "PictureView.h"
+#include "InfoModel.h"
+#include "ModuleSheet.h"
+#include "PageControl.h"
 #include "SheetText.h"
-#include "VirtualKey.h"
+#include "WindowLayout.h"
 
-#include "catalog/CommaText.h"
-#include "catalog/LineFile.h"
 #include "catalog/Number.h"
 #include "platform/Locale.h"
 #include "ui/ErrorReport.h"
@@ -19,22 +18,39 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QKeyEvent>
-#include <QPlainTextEdit>
-#include <QTabWidget>
-#include <QTreeWidget>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 std::function<QString(QFileDialog&)> TTek::RunOpenDialog = [](QFileDialog& dialog) {
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 };
 
-TTek::TTek(const QStringList& arguments, QWidget* parent) : QWidget(parent)
+namespace {
+
+QWidget* FilledPage(QWidget* child)
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(child);
+    return page;
+}
+
+PageControl* ModulePagesOf(QWidget* categoryPage)
+{
+    return categoryPage ? categoryPage->findChild<PageControl*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+} // namespace
+
+TTek::TTek(const QStringList& arguments, QWidget* parent)
+    : QWidget(parent), SidePanelLevel(layout::SidePanelWidth), MemoLevel(layout::MemoHeight)
 {
     setObjectName(QStringLiteral("Tek"));
     setWindowTitle(QStringLiteral("Tektronix 7000"));
-    move(298, 122);
-    resize(545, 398);
+    move(layout::WindowPosition);
+    resize(layout::WindowSize);
     // The design's controls are sized for an 8-point font; the desktop's
     // own family at that size keeps the list columns readable.
     QFont font = QApplication::font(this);
@@ -43,41 +59,32 @@ TTek::TTek(const QStringList& arguments, QWidget* parent) : QWidget(parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    Page = new QTabWidget(this);
+    Page = new PageControl(QTabWidget::North, this);
     Page->setObjectName(QStringLiteral("Page"));
     layout->addWidget(Page);
 
-    TabInfo = new QWidget;
-    TabInfo->setObjectName(QStringLiteral("TabInfo"));
-    auto* infoLayout = new QVBoxLayout(TabInfo);
-    infoLayout->setContentsMargins(0, 0, 0, 0);
-    InfoList = new QTreeWidget(TabInfo);
+    InfoList = new QTreeView;
     InfoList->setObjectName(QStringLiteral("InfoList"));
     MakeReportList(*InfoList);
-    InfoList->setHeaderLabels(
-        {QStringLiteral("Module"), QStringLiteral("Low "), QStringLiteral("Low Vendor"), QStringLiteral("High"),
-         QStringLiteral("High Vendor")});
-    const int widths[] = {80, 50, 165, 50, 165};
-    for (int column = 0; column < 5; ++column)
-        InfoList->setColumnWidth(column, widths[column]);
     InfoList->viewport()->installEventFilter(this);
-    infoLayout->addWidget(InfoList);
-    Page->addTab(TabInfo, QStringLiteral("Info"));
+    TabInfo = FilledPage(InfoList);
+    TabInfo->setObjectName(QStringLiteral("TabInfo"));
+    Page->addTab(TabInfo, tr("Info"));
+    Page->setPageFactory([this](int index) { return CreatePage(index - 1); });
+    connect(Page, &PageControl::currentChanged, this, [this](int index) {
+        if (index > 0)
+            CategoryShown(index - 1);
+    });
 
     ui::RunReported([&] { FormCreate(arguments); });
-    Page->setCurrentWidget(TabInfo);
+    Page->setCurrentIndex(0);
 }
 
 TTek::~TTek()
 {
-    // The sheets go first: their controls refer to the records.
+    // The pages go first: their sheets refer to the model.
     delete Page;
     Page = nullptr;
-    for (TrackingRec* record = FirstModule; record != nullptr;) {
-        TrackingRec* next = record->Next;
-        delete record;
-        record = next;
-    }
 }
 
 void TTek::FormCreate(const QStringList& arguments)
@@ -85,84 +92,154 @@ void TTek::FormCreate(const QStringList& arguments)
     if (!arguments.isEmpty()) {
         CatalogFile = QFile::encodeName(arguments.first()).toStdString();
     } else {
-        OpenDialog1 = new QFileDialog(this, QStringLiteral("Component List"), QDir::currentPath(),
-                                      QStringLiteral("Component List (*.Tek)"));
+        OpenDialog1 = new QFileDialog(this, tr("Component List"), QDir::currentPath(), tr("Component List (*.Tek)"));
         OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
         OpenDialog1->setFileMode(QFileDialog::AnyFile);
         OpenDialog1->setDefaultSuffix(QStringLiteral("Tek"));
         CatalogFile = QFile::encodeName(RunOpenDialog(*OpenDialog1)).toStdString();
     }
-    if (!CatalogFile.empty())
-        CatalogDir = catalog::CatalogDirOf(CatalogFile);
 
-    FirstModule = nullptr;
-    LastModule = nullptr;
-    const std::string bytes = catalog::ReadFileBytes(CatalogFile);
-    CatalogEncoding = catalog::DetectEncoding(bytes);
-    catalog::TextList lines;
-    catalog::SplitLines(bytes, lines);
-    catalog::TextList fields;
-    int built = 0;
-    for (const std::string& line : lines) {
-        catalog::SplitFields(line, fields);
-        if (fields.Count() < 2)
-            continue;
-        const std::string& kind = fields.Get(0);
-        const std::string& value = fields.Get(1);
-        if (kind == "Page")
-            CreatePage(value);
-        else if (kind == "Tab")
-            CreateTab(value);
-        else if (kind == "Title")
-            setWindowTitle(sheet::ToQString(value, CatalogEncoding));
-        // Each new sheet leaves zero-time timers and posted layout events
-        // behind; Qt keeps them in lists it scans linearly, so letting them run
-        // now and then keeps start-up linear in the number of modules.
-        if (kind == "Tab" && ++built % 64 == 0)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    catalog::LoadOptions options;
+    options.descriptionCapacity = MemoCapacity;
+    Model.Load(CatalogFile, options);
+    CatalogDir = Model.dir;
+    if (Model.title)
+        setWindowTitle(QString::fromStdString(*Model.title));
+
+    Info = new InfoModel(Model, this);
+    InfoList->setModel(Info);
+    for (int column = 0; column < InfoModel::ColumnCount; ++column)
+        InfoList->setColumnWidth(column, layout::InfoColumnWidths[column]);
+
+    sheets_.assign(Model.modules.size(), nullptr);
+    categoryCurrent_.assign(Model.categories.size(), 0);
+    Page->reserve(static_cast<int>(Model.categories.size()) + 1);
+    for (const catalog::Category& category : Model.categories)
+        Page->addLazyTab(category.unfiled ? tr(UnfiledCategory) : sheet::ToQString(category.name, Model.encoding));
+
+    // Start-up stops at the first error; the window shows what was read.
+    if (Model.loadError)
+        std::rethrow_exception(Model.loadError);
 }
 
-void TTek::CreatePage(const std::string& name)
+QWidget* TTek::CreatePage(int category)
 {
-    auto* category = new QWidget;
-    auto* layout = new QVBoxLayout(category);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* modules = new QTabWidget(category);
-    modules->setTabPosition(QTabWidget::South);
-    layout->addWidget(modules);
-    Page->addTab(category, sheet::TabCaption(sheet::ToQString(name, CatalogEncoding)));
-    CategoryPages = modules;
+    auto* modules = new PageControl(QTabWidget::South);
+    const std::vector<int>& members = Model.categories[static_cast<std::size_t>(category)].modules;
+    modules->reserve(static_cast<int>(members.size()));
+    for (const int module : members)
+        modules->addLazyTab(sheet::ToQString(Model.At(module).name, Model.encoding));
+    modules->setPageFactory([this, category](int tab) {
+        return CreateTab(Model.categories[static_cast<std::size_t>(category)].modules[static_cast<std::size_t>(tab)]);
+    });
+    // A category shows its first module until the user picks another, also
+    // after its page was dropped and built again.
+    if (!members.empty())
+        modules->setCurrentIndex(categoryCurrent_[static_cast<std::size_t>(category)]);
+    const auto shown = [this, category](int tab) {
+        categoryCurrent_[static_cast<std::size_t>(category)] = tab;
+        SheetShown(Model.categories[static_cast<std::size_t>(category)].modules[static_cast<std::size_t>(tab)]);
+    };
+    connect(modules, &PageControl::currentChanged, this, shown);
+    connect(modules, &PageControl::pageBuilt, this, [shown](int tab, QWidget*) { shown(tab); });
+    return FilledPage(modules);
+}
+
+ModuleSheet* TTek::CreateTab(int module)
+{
+    auto* sheet = new ModuleSheet(*this, module, SidePanelLevel, MemoLevel);
+    sheets_[static_cast<std::size_t>(module)] = sheet;
+    connect(sheet, &QObject::destroyed, this, [this, module] {
+        sheets_[static_cast<std::size_t>(module)] = nullptr;
+        shownSheets_.remove(module);
+    });
+    ResizeImagePanel(*sheet);
+    return sheet;
+}
+
+ModuleSheet* TTek::Sheet(int module) const
+{
+    return module >= 0 && static_cast<std::size_t>(module) < sheets_.size() ? sheets_[static_cast<std::size_t>(module)]
+                                                                             : nullptr;
+}
+
+ModuleSheet* TTek::ShowModule(int module)
+{
+    const catalog::Module& data = Model.At(module);
+    const int pageIndex = PageIndexOf(data.category);
+    PageControl* modules = ModulePagesOf(Page->ensurePage(pageIndex));
+    const std::vector<int>& members = Model.categories[static_cast<std::size_t>(data.category)].modules;
+    const int tab = static_cast<int>(std::find(members.begin(), members.end(), module) - members.begin());
+    modules->setCurrentIndex(tab);
+    Page->setCurrentIndex(pageIndex);
+    return static_cast<ModuleSheet*>(modules->ensurePage(tab));
 }
 
 void TTek::InfoListDblClick()
 {
-    const QList<QTreeWidgetItem*> selected = InfoList->selectedItems();
-    if (selected.isEmpty())
-        return;
-    const TrackingRec* record = RecordOfItem(selected.first());
-    if (record == nullptr)
-        return;
-    if (auto* modules = record->CategorySheet->findChild<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        modules->setCurrentWidget(record->ModuleSheet);
-    Page->setCurrentWidget(record->CategorySheet);
+    const QModelIndexList selected = InfoList->selectionModel()->selectedRows();
+    if (!selected.isEmpty())
+        ShowModule(selected.first().row());
 }
 
-TrackingRec* TTek::RecordOf(const QObject* control)
+void TTek::MemoChange(ModuleSheet& sheet)
 {
-    return sheet::BackReference(control);
+    Model.MarkDescriptionChanged(sheet.Module());
 }
 
-TrackingRec* TTek::RecordOfItem(const QTreeWidgetItem* item)
+void TTek::SheetShown(int module)
 {
-    if (item == nullptr)
-        return nullptr;
-    return static_cast<TrackingRec*>(item->data(0, Qt::UserRole).value<void*>());
+    shownSheets_.remove(module);
+    shownSheets_.push_front(module);
+    // Drops the least recently shown sheets that are not in front of their
+    // category; what was typed into them is in the model first.
+    auto candidate = shownSheets_.end();
+    while (static_cast<int>(shownSheets_.size()) > KeptSheets && candidate != shownSheets_.begin()) {
+        --candidate;
+        const int old = *candidate;
+        const catalog::Module& data = Model.At(old);
+        PageControl* modules = ModulePagesOf(Page->widget(PageIndexOf(data.category)));
+        ModuleSheet* sheet = Sheet(old);
+        if (modules == nullptr || sheet == nullptr || modules->currentWidget() == sheet)
+            continue;
+        sheet->CommitMemo();
+        candidate = std::next(candidate);
+        modules->dropPage(modules->indexOf(sheet)); // its destruction takes it off the list
+    }
+}
+
+void TTek::CategoryShown(int category)
+{
+    shownCategories_.remove(category);
+    shownCategories_.push_front(category);
+    while (static_cast<int>(shownCategories_.size()) > KeptCategories) {
+        const int old = shownCategories_.back();
+        shownCategories_.pop_back();
+        DropCategory(old);
+    }
+}
+
+void TTek::DropCategory(int category)
+{
+    if (Page->currentIndex() == PageIndexOf(category))
+        return;
+    for (const int module : Model.categories[static_cast<std::size_t>(category)].modules)
+        if (ModuleSheet* sheet = Sheet(module))
+            sheet->CommitMemo();
+    Page->dropPage(PageIndexOf(category));
+}
+
+void TTek::CommitSheets()
+{
+    for (ModuleSheet* sheet : sheets_)
+        if (sheet != nullptr)
+            sheet->CommitMemo();
 }
 
 void TTek::closeEvent(QCloseEvent* event)
 {
-    if (ui::RunReported([this] { FormClose(); }))
+    bool closing = false;
+    if (ui::RunReported([&] { closing = FormClose(); }) && closing)
         event->accept();
     else
         event->ignore();
@@ -177,40 +254,11 @@ void TTek::changeEvent(QEvent* event)
 
 bool TTek::eventFilter(QObject* watched, QEvent* event)
 {
-    // The Info list's viewport is the one child of InfoList watched here;
-    // asking InfoList for it could reach a list that is being destroyed.
-    if (watched->parent() == InfoList) {
-        // Handled once the list has dealt with the click itself, so the row
-        // under the mouse is the selected one.
-        if (event->type() == QEvent::MouseButtonDblClick)
-            QMetaObject::invokeMethod(
-                this, [this] { ui::RunReported([this] { InfoListDblClick(); }); }, Qt::QueuedConnection);
-        return false;
-    }
-    TrackingRec* record = RecordOf(watched);
-    if (record == nullptr)
-        return QWidget::eventFilter(watched, event);
-
-    if (watched == record->PriceList && event->type() == QEvent::KeyPress) {
-        const int key = sheet::VirtualKeyOf(static_cast<QKeyEvent*>(event)->key());
-        ui::RunReported([&] { ListKeyDown(record->PriceList, key); });
-        return key == 13 || key == 45 || key == 46;
-    }
-    if (watched == record->ImagePanel && event->type() == QEvent::Resize) {
-        if (!record->Image->Drawn)
-            record->Image->setGeometry(record->ImagePanel->rect());
-        ui::RunReported([&] { ResizeImagePanel(record->ImagePanel); });
-        return false;
-    }
-    if (watched == record->Memo && event->type() == QEvent::KeyPress) {
-        // Shift+Return would insert a soft line break (U+2028), which the
-        // description file cannot tell from a character; every break a user
-        // types is a real line.
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() != Qt::NoModifier) {
-            record->Memo->textCursor().insertBlock();
-            return true;
-        }
-    }
+    // The Info list's viewport is the one object watched here. The
+    // double-click is handled once the list has dealt with the click itself,
+    // so the row under the mouse is the selected one.
+    if (event->type() == QEvent::MouseButtonDblClick && InfoList != nullptr && watched == InfoList->viewport())
+        QMetaObject::invokeMethod(
+            this, [this] { ui::RunReported([this] { InfoListDblClick(); }); }, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }

@@ -1,24 +1,30 @@
 // The catalog window: one "Info" page listing every module, then one page per
-// category holding the module sheets. The handlers keep the design's names;
-// their bodies are split by concern over Main.cpp (start-up, category pages,
-// the window's events), ModuleSheet.cpp (building and loading a module sheet),
-// PriceSummary.cpp (the Info row's summary), SheetLayout.cpp (picture fitting,
-// splitters), PriceEditing.cpp (the price list keys) and Saving.cpp (writing
-// changed files on close and at session end).
+// category holding the module sheets. The window holds the catalog model
+// (catalog/Catalog.h); its pages are views over it, built when first shown:
+// a category page fills its module tabs when first shown, a module sheet is
+// built when it first comes to the front, and sheets out of sight may be
+// dropped and built again. The handlers keep the design's names; their bodies
+// are split by concern over Main.cpp (start-up, pages, the window's events),
+// ModuleSheet.cpp (a sheet's controls), PriceSummary.cpp (the Info row's
+// summary), SheetLayout.cpp (picture fitting, splitters), PriceEditing.cpp
+// (the price list keys) and Saving.cpp (writing changed files).
 #pragma once
 
-#include "TrackingRec.h"
+#include "catalog/Catalog.h"
 
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <list>
 #include <string>
+#include <vector>
 
-class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
+class InfoModel;
+class ModuleSheet;
+class PageControl;
 class QFileDialog;
+class QTreeView;
 class TEditVendor;
 
 class TTek : public QWidget {
@@ -27,24 +33,23 @@ class TTek : public QWidget {
 public:
     // Builds the window and runs FormCreate with the program's arguments
     // (without the program name). An error while reading the catalog is
-    // reported and the window keeps what was built.
+    // reported and the window keeps what was read before it.
     explicit TTek(const QStringList& arguments, QWidget* parent = nullptr);
     ~TTek() override;
 
+    // The catalog: everything read, every edit, what saving writes.
+    catalog::Catalog Model;
+
     // Controls and state, named as in the design.
-    QTabWidget* Page = nullptr;
+    PageControl* Page = nullptr;
     QWidget* TabInfo = nullptr;
-    QTreeWidget* InfoList = nullptr;
+    QTreeView* InfoList = nullptr;
+    InfoModel* Info = nullptr;
     QFileDialog* OpenDialog1 = nullptr;
-    TrackingRec* FirstModule = nullptr;
-    TrackingRec* LastModule = nullptr;
-    QTabWidget* CategoryPages = nullptr;
     std::string CatalogFile;
     std::string CatalogDir;
     // The vendor dialog, created hidden right after this window (main.cpp).
     TEditVendor* EditVendor = nullptr;
-    // How the component list's bytes are shown (captions, category names).
-    catalog::TextEncoding CatalogEncoding = catalog::TextEncoding::Utf8;
 
     // The most characters a description memo takes; a longer description
     // fails with EInvalidOperation ("Text exceeds memo capacity").
@@ -52,48 +57,78 @@ public:
     // Caption of the category page made for "Tab" records that come before
     // any "Page" record.
     static constexpr const char* UnfiledCategory = "Modules";
+    // How many module sheets, and category pages, stay built while out of
+    // sight before the least recently shown are dropped.
+    static constexpr int KeptSheets = 16;
+    static constexpr int KeptCategories = 8;
 
     // Runs the open dialog and returns the chosen path, empty when cancelled.
     // Tests replace it so no dialog waits on a human.
     static std::function<QString(QFileDialog&)> RunOpenDialog;
 
-    // Start-up (Main.cpp; CreateTab and MemoChange in ModuleSheet.cpp).
+    // Asks what to do with a changed file that another program changed on
+    // disk since it was read (see catalog::ConflictChoice). Tests replace it.
+    static std::function<catalog::ConflictChoice(TTek&, const catalog::Module&, const catalog::ModuleFile&)>
+        AskConflict;
+
+    // Start-up (Main.cpp): chooses and reads the component list into Model.
     void FormCreate(const QStringList& arguments);
-    void CreatePage(const std::string& name);
-    void CreateTab(const std::string& name);
+    // The page of a category (its module tabs filled) and the sheet of a
+    // module, built when first needed.
+    QWidget* CreatePage(int category);
+    ModuleSheet* CreateTab(int module);
     void InfoListDblClick();
-    void MemoChange(QObject* sender);
+    void MemoChange(ModuleSheet& sheet);
+
+    // Brings a module's sheet and its category page to the front, building
+    // them if needed; returns the sheet.
+    ModuleSheet* ShowModule(int module);
+    // The built sheet of a module, or null.
+    ModuleSheet* Sheet(int module) const;
+    // The page index in Page of a category's page (Info is 0).
+    static int PageIndexOf(int category) { return category + 1; }
 
     // Summary (PriceSummary.cpp), fitting and splitters (SheetLayout.cpp).
-    void PriceListChange(QTreeWidget* priceList);
-    void ResizeImagePanel(QWidget* panel);
-    void Splitter1Moved(QObject* splitter);
-    void Splitter2Moved(QObject* splitter);
+    void PriceListChange(int module);
+    void ResizeImagePanel(ModuleSheet& sheet);
+    void Splitter1Moved(ModuleSheet& sheet);
+    void Splitter2Moved(ModuleSheet& sheet);
 
-    // Price list keys (PriceEditing.cpp). key is the virtual-key code:
-    // 13 Return, 45 Insert, 46 Delete; anything else is ignored.
-    void ListKeyDown(QTreeWidget* priceList, int key);
-    void EditListEntry(QTreeWidget* priceList);
-    void InsertListEntry(QTreeWidget* priceList);
-    void DeleteListEntry(QTreeWidget* priceList);
+    // Price list keys (PriceEditing.cpp). key is the virtual-key code (see
+    // VirtualKey.h): Return, Insert, Delete; anything else is ignored, and so
+    // is every key on a list whose file was not read whole.
+    void ListKeyDown(ModuleSheet& sheet, int key);
+    void EditListEntry(ModuleSheet& sheet);
+    void InsertListEntry(ModuleSheet& sheet);
+    void DeleteListEntry(ModuleSheet& sheet);
 
     // Saving (Saving.cpp). Writes every changed description and price file in
-    // chain order; throws the first failure (the walk stops there).
-    void FormClose();
+    // module order; throws the first failure (the walk stops there). False
+    // when the user cancelled at a conflict.
+    bool FormClose();
+    // Every typed memo text into the model, for saving or reading it.
+    void CommitSheets();
 
-    // The record a sheet control refers to (its back-reference), or null.
-    static TrackingRec* RecordOf(const QObject* control);
-    // The record of an Info row (the row's data), or null.
-    static TrackingRec* RecordOfItem(const QTreeWidgetItem* item);
+    // The splitter levels every sheet is built with and kept at.
+    int SidePanelLevel;
+    int MemoLevel;
 
 protected:
-    // Runs FormClose; an error it reports keeps the window open.
+    // Runs FormClose; an error it reports, or a cancel, keeps the window open.
     void closeEvent(QCloseEvent* event) override;
-    // Routes the sheets' events to their handlers: a key press on a price
-    // list to ListKeyDown with its virtual-key code (modifiers ignored), a
-    // resize of an image panel to ResizeImagePanel, a double-click on the Info
-    // list to InfoListDblClick. Errors go to the error report.
+    // A double-click on the Info list goes to InfoListDblClick.
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Re-reads the decimal separator when the locale changes.
     void changeEvent(QEvent* event) override;
+
+private:
+    // Keeps the number of built sheets and category pages bounded.
+    void SheetShown(int module);
+    void CategoryShown(int category);
+    void DropCategory(int category);
+
+    std::vector<ModuleSheet*> sheets_;   // per module, null while not built
+    std::vector<int> categoryCurrent_;   // the module tab in front, per category
+    std::list<int> shownSheets_;         // built sheets, most recently shown first
+    std::list<int> shownCategories_;     // built category pages, likewise
 };

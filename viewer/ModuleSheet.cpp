@@ -1,195 +1,198 @@
-// Building one module sheet: its controls, its record in the chain, its Info
-// row, and loading the module's picture header, description and price list.
-#include "Main.h"
+#include "ModuleSheet.h"
 
-#include "BackReference.h"
 #include "GridLines.h"
+#include "Main.h"
 #include "PictureView.h"
+#include "PriceListModel.h"
 #include "SheetSplitter.h"
 #include "SheetText.h"
+#include "VirtualKey.h"
+#include "WindowLayout.h"
 
-#include "catalog/CatalogPaths.h"
-#include "catalog/CommaText.h"
-#include "catalog/Description.h"
-#include "catalog/Errors.h"
-#include "catalog/LineFile.h"
 #include "catalog/Picture.h"
 #include "ui/ErrorReport.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int SidePanelWidth = 185;
-constexpr int MemoHeight = 89;
-constexpr int SplitterWidth = 3;
-
-// The sheet's controls, laid out as: image panel | splitter 1 | side panel,
-// the side panel holding memo / splitter 2 / price list.
-void BuildControls(TrackingRec& record, QWidget& moduleSheet)
+// The hint of a memo or price list whose file was not read whole: such a
+// file is never written, and the user should know why.
+QString NotReadHint(const catalog::ModuleFile& file)
 {
-    auto* layout = new QHBoxLayout(&moduleSheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* split1 = new SheetSplitter(Qt::Horizontal, &moduleSheet);
-    split1->setHandleWidth(SplitterWidth);
-    split1->setChildrenCollapsible(false);
-    layout->addWidget(split1);
-
-    auto* imagePanel = new QWidget;
-    imagePanel->setBackgroundRole(QPalette::Button);
-    imagePanel->setAutoFillBackground(true);
-    auto* sidePanel = new QFrame;
-    sidePanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    sidePanel->setLineWidth(1);
-    split1->addWidget(imagePanel);
-    split1->addWidget(sidePanel);
-    // The image panel takes every change of the sheet's width.
-    split1->setStretchFactor(0, 1);
-    split1->setStretchFactor(1, 0);
-    split1->setSizes({545 - SidePanelWidth - SplitterWidth, SidePanelWidth});
-
-    auto* sideLayout = new QVBoxLayout(sidePanel);
-    sideLayout->setContentsMargins(1, 1, 1, 1);
-    auto* split2 = new SheetSplitter(Qt::Vertical, sidePanel);
-    split2->setHandleWidth(SplitterWidth);
-    split2->setChildrenCollapsible(false);
-    sideLayout->addWidget(split2);
-
-    auto* memo = new QPlainTextEdit;
-    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* priceList = new QTreeWidget;
-    MakeReportList(*priceList);
-    priceList->setHeaderLabels({QStringLiteral("Vendor"), QStringLiteral("Price")});
-    priceList->setColumnWidth(0, 150);
-    priceList->setColumnWidth(1, 50);
-    split2->addWidget(memo);
-    split2->addWidget(priceList);
-    split2->setStretchFactor(0, 0);
-    split2->setStretchFactor(1, 1);
-    split2->setSizes({MemoHeight, 398 - MemoHeight});
-
-    auto* image = new PictureView(imagePanel);
-    image->setGeometry(imagePanel->rect());
-
-    record.ModuleSheet = &moduleSheet;
-    record.SidePanel = sidePanel;
-    record.ImagePanel = imagePanel;
-    record.Splitter1 = split1->handle(1);
-    record.Splitter2 = split2->handle(1);
-    record.Memo = memo;
-    record.PriceList = priceList;
-    record.Image = image;
-    for (QObject* control : {static_cast<QObject*>(&moduleSheet), static_cast<QObject*>(split1),
-                             static_cast<QObject*>(split2), static_cast<QObject*>(sidePanel),
-                             static_cast<QObject*>(imagePanel), static_cast<QObject*>(record.Splitter1),
-                             static_cast<QObject*>(record.Splitter2), static_cast<QObject*>(memo),
-                             static_cast<QObject*>(priceList), static_cast<QObject*>(image)})
-        sheet::SetBackReference(control, &record);
+    const QString reason = file.reason.empty()
+        ? ModuleSheet::tr("loading stopped at an earlier error")
+        : sheet::ToQString(file.reason, catalog::DetectEncoding(file.reason));
+    return ModuleSheet::tr("%1\nNot read, so it is never written: %2").arg(sheet::PathText(file.path), reason);
 }
 
-void LoadPicture(TrackingRec& record, const catalog::ModulePaths& paths)
+// The hint of a memo or price list: its file's path, what stopped its reading,
+// or nothing when it has no file.
+QString FileHint(const catalog::ModuleFile& file)
 {
-    if (!catalog::ModuleFileExists(paths, record.PictureFile))
-        return;
-    const catalog::PictureSize size = catalog::ReadPictureHeader(record.PictureFile);
-    record.AspectRatio = catalog::AspectRatioOf(size);
-    record.Image->SetPicture(record.PictureFile, size);
-    record.Image->setToolTip(sheet::PathText(catalog::PictureHint(record.PictureFile, size, record.AspectRatio)));
-    record.InfoItem->setCheckState(0, Qt::Checked);
-}
-
-void LoadDescription(TrackingRec& record, const catalog::ModulePaths& paths)
-{
-    if (!catalog::ModuleFileExists(paths, record.DescriptionFile))
-        return;
-    const std::string bytes = catalog::ReadDescriptionFile(record.DescriptionFile);
-    const catalog::TextEncoding encoding = catalog::DetectEncoding(bytes);
-    const QString text = sheet::ToQString(bytes, encoding);
-    if (text.size() > TTek::MemoCapacity)
-        throw catalog::EInvalidOperation();
-    if (text != sheet::MemoText(*record.Memo))
-        record.Memo->setPlainText(sheet::TextForMemo(text));
-    record.Memo->setToolTip(sheet::PathText(record.DescriptionFile));
-    record.DescriptionEncoding = encoding;
-    record.DescriptionChanged = false;
-}
-
-void LoadPrices(TrackingRec& record, const catalog::ModulePaths& paths)
-{
-    if (!catalog::ModuleFileExists(paths, record.PricesFile))
-        return;
-    record.PriceList->setToolTip(sheet::PathText(record.PricesFile));
-    const std::string bytes = catalog::ReadFileBytes(record.PricesFile);
-    record.PricesEncoding = catalog::DetectEncoding(bytes);
-    catalog::TextList lines;
-    catalog::SplitLines(bytes, lines);
-    catalog::TextList fields;
-    for (const std::string& line : lines) {
-        catalog::SplitFields(line, fields);
-        sheet::AddPriceRow(*record.PriceList, fields, record.PricesEncoding);
+    switch (file.state) {
+    case catalog::LoadState::Absent:
+        return {};
+    case catalog::LoadState::Whole:
+        return sheet::PathText(file.path);
+    case catalog::LoadState::NotRead:
+    case catalog::LoadState::Cut:
+        break;
     }
-    record.PricesChanged = false;
+    return NotReadHint(file);
 }
 
 } // namespace
 
-void TTek::CreateTab(const std::string& name)
+ModuleSheet::ModuleSheet(TTek& window, int module, int sidePanelWidth, int memoHeight)
+    : window_(window), module_(module)
 {
-    if (CategoryPages == nullptr)
-        CreatePage(UnfiledCategory);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* split1 = new SheetSplitter(Qt::Horizontal, this);
+    split1->setHandleWidth(layout::SplitterWidth);
+    split1->setChildrenCollapsible(false);
+    layout->addWidget(split1);
 
-    // Linked first, so the record is in the chain whatever fails later.
-    auto* record = new TrackingRec;
-    if (FirstModule == nullptr)
-        FirstModule = record;
-    else
-        LastModule->Next = record;
-    LastModule = record;
+    ImagePanel = new QWidget;
+    ImagePanel->setBackgroundRole(QPalette::Button);
+    ImagePanel->setAutoFillBackground(true);
+    auto* sidePanel = new QFrame;
+    sidePanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    sidePanel->setLineWidth(1);
+    SidePanel = sidePanel;
+    split1->addWidget(ImagePanel);
+    split1->addWidget(SidePanel);
+    // The image panel takes every change of the sheet's width.
+    split1->setStretchFactor(0, 1);
+    split1->setStretchFactor(1, 0);
+    split1->setSizes({layout::WindowSize.width() - sidePanelWidth - layout::SplitterWidth, sidePanelWidth});
 
-    const QString caption = sheet::ToQString(name, CatalogEncoding);
-    auto* moduleSheet = new QWidget;
-    CategoryPages->addTab(moduleSheet, sheet::TabCaption(caption));
-    BuildControls(*record, *moduleSheet);
+    auto* sideLayout = new QVBoxLayout(SidePanel);
+    sideLayout->setContentsMargins(1, 1, 1, 1);
+    auto* split2 = new SheetSplitter(Qt::Vertical, SidePanel);
+    split2->setHandleWidth(layout::SplitterWidth);
+    split2->setChildrenCollapsible(false);
+    sideLayout->addWidget(split2);
 
-    record->InfoItem = new QTreeWidgetItem(InfoList, QStringList{caption});
-    record->InfoItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    record->InfoItem->setCheckState(0, Qt::Unchecked);
-    record->InfoItem->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(record)));
-    record->CategorySheet = CategoryPages->parentWidget();
-    record->ModuleName = name;
+    Memo = new QPlainTextEdit;
+    Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PriceList = new QTreeView;
+    MakeReportList(*PriceList);
+    split2->addWidget(Memo);
+    split2->addWidget(PriceList);
+    split2->setStretchFactor(0, 0);
+    split2->setStretchFactor(1, 1);
+    split2->setSizes({memoHeight, layout::WindowSize.height() - memoHeight});
 
-    connect(static_cast<SheetSplitter*>(record->Splitter1->parent()), &SheetSplitter::DragFinished, this,
-            [this](QSplitterHandle* handle) { ui::RunReported([&] { Splitter1Moved(handle); }); });
-    connect(static_cast<SheetSplitter*>(record->Splitter2->parent()), &SheetSplitter::DragFinished, this,
-            [this](QSplitterHandle* handle) { ui::RunReported([&] { Splitter2Moved(handle); }); });
-    QPlainTextEdit* memo = record->Memo;
-    connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] { MemoChange(memo); });
-    record->PriceList->installEventFilter(this);
-    record->ImagePanel->installEventFilter(this);
-    memo->installEventFilter(this);
+    Image = new PictureView(ImagePanel);
+    Image->setGeometry(ImagePanel->rect());
+    Splitter1 = split1->handle(1);
+    Splitter2 = split2->handle(1);
 
-    const catalog::ModulePaths paths = catalog::MakeModulePaths(CatalogDir, name);
-    record->PictureFile = paths.picture;
-    record->DescriptionFile = paths.description;
-    record->PricesFile = paths.prices;
-    record->NamesFiles = paths.namesFiles;
+    // Filled from the model before any handler is bound, so showing what was
+    // read never counts as an edit.
+    catalog::Catalog& model = window.Model;
+    const catalog::Module& data = model.At(module);
+    if (data.HasPicture()) {
+        Image->SetPicture(data.picture.path, data.pictureSize);
+        Image->setToolTip(
+            sheet::PathText(catalog::PictureHint(data.picture.path, data.pictureSize, data.aspectRatio)));
+    }
+    if (!data.descriptionText.empty())
+        Memo->setPlainText(sheet::TextForMemo(QString::fromStdString(data.descriptionText)));
+    Memo->setToolTip(FileHint(data.description));
+    Memo->setReadOnly(!data.description.Writable());
 
-    LoadPicture(*record, paths);
-    LoadDescription(*record, paths);
-    LoadPrices(*record, paths);
-    PriceListChange(record->PriceList);
-    ResizeImagePanel(record->ImagePanel);
+    Prices = new PriceListModel(model, module, this);
+    PriceList->setModel(Prices);
+    for (int column = 0; column < 2; ++column)
+        PriceList->setColumnWidth(column, layout::PriceColumnWidths[column]);
+    PriceList->setToolTip(FileHint(data.prices));
+    pricesEditable_ = data.prices.Writable();
+
+    connect(Memo, &QPlainTextEdit::textChanged, this, [this] {
+        memoEdited_ = true;
+        window_.MemoChange(*this);
+    });
+    connect(split1, &SheetSplitter::DragFinished, this,
+            [this] { ui::RunReported([this] { window_.Splitter1Moved(*this); }); });
+    connect(split2, &SheetSplitter::DragFinished, this,
+            [this] { ui::RunReported([this] { window_.Splitter2Moved(*this); }); });
+    PriceList->installEventFilter(this);
+    ImagePanel->installEventFilter(this);
+    Memo->installEventFilter(this);
 }
 
-void TTek::MemoChange(QObject* sender)
+SheetSplitter* ModuleSheet::VerticalSplitter() const
 {
-    if (TrackingRec* record = RecordOf(sender))
-        record->DescriptionChanged = true;
+    return static_cast<SheetSplitter*>(Splitter1->splitter());
+}
+
+SheetSplitter* ModuleSheet::HorizontalSplitter() const
+{
+    return static_cast<SheetSplitter*>(Splitter2->splitter());
+}
+
+void ModuleSheet::CommitMemo()
+{
+    if (!memoEdited_)
+        return;
+    memoEdited_ = false;
+    window_.Model.SetDescription(module_, sheet::MemoText(*Memo).toStdString());
+}
+
+int ModuleSheet::SelectedRow() const
+{
+    const QModelIndexList selected = PriceList->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void ModuleSheet::SelectRow(int row)
+{
+    if (row < 0) {
+        PriceList->clearSelection();
+        return;
+    }
+    const bool autoScroll = PriceList->hasAutoScroll();
+    PriceList->setAutoScroll(false);
+    PriceList->setCurrentIndex(Prices->index(row, 0));
+    PriceList->setAutoScroll(autoScroll);
+}
+
+bool ModuleSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == PriceList && event->type() == QEvent::KeyPress) {
+        const int key = vk::Of(static_cast<QKeyEvent*>(event)->key());
+        ui::RunReported([&] { window_.ListKeyDown(*this, key); });
+        return vk::IsPriceListKey(key);
+    }
+    if (watched == ImagePanel && event->type() == QEvent::Resize) {
+        // Until first drawn the image takes its panel's whole client area: a
+        // sheet is laid out only when first shown, so that is where it starts.
+        if (!Image->Drawn)
+            Image->setGeometry(ImagePanel->rect());
+        ui::RunReported([&] { window_.ResizeImagePanel(*this); });
+        return false;
+    }
+    if (watched == Memo && event->type() == QEvent::KeyPress) {
+        // Shift+Return would insert a soft line break (U+2028), which the
+        // description file cannot tell from a character; every break a user
+        // types is a real line.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() != Qt::NoModifier
+            && !Memo->isReadOnly()) {
+            Memo->textCursor().insertBlock();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

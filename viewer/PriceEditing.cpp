@@ -1,99 +1,69 @@
 // The price list keys: Return edits the selected offer, Insert adds one,
 // Delete removes the selected one. Cells are never edited in place.
 #include "Main.h"
+
+#include "ModuleSheet.h"
+#include "PriceListModel.h"
 #include "Unit1.h"
+#include "VirtualKey.h"
 
 #include "catalog/Errors.h"
 
-#include <QTreeWidget>
-#include <QTreeWidgetItem>
-
-namespace {
-
-constexpr int VK_RETURN = 13;
-constexpr int VK_INSERT = 45;
-constexpr int VK_DELETE = 46;
-
-QTreeWidgetItem* SelectedRow(QTreeWidget* priceList)
+void TTek::ListKeyDown(ModuleSheet& sheet, int key)
 {
-    const QList<QTreeWidgetItem*> selected = priceList->selectedItems();
-    return selected.isEmpty() ? nullptr : selected.first();
-}
-
-// Makes row the one selected row (and the current one for the arrow keys)
-// without scrolling the list to it.
-void SelectRow(QTreeWidget* priceList, QTreeWidgetItem* row)
-{
-    const bool autoScroll = priceList->hasAutoScroll();
-    priceList->setAutoScroll(false);
-    priceList->setCurrentItem(row);
-    priceList->setAutoScroll(autoScroll);
-}
-
-} // namespace
-
-void TTek::ListKeyDown(QTreeWidget* priceList, int key)
-{
-    if (key != VK_RETURN && key != VK_INSERT && key != VK_DELETE)
-        return;
-    TrackingRec* record = RecordOf(priceList);
-    if (!record)
+    // A list whose file was not read whole shows only part of it; editing it
+    // would lose the rest, so its keys do nothing.
+    if (!vk::IsPriceListKey(key) || !sheet.PricesEditable())
         return;
     switch (key) {
-    case VK_RETURN:
-        EditListEntry(priceList);
+    case vk::Return:
+        EditListEntry(sheet);
         break;
-    case VK_INSERT:
-        InsertListEntry(priceList);
+    case vk::Insert:
+        InsertListEntry(sheet);
         break;
-    case VK_DELETE:
-        DeleteListEntry(priceList);
+    case vk::Delete:
+        DeleteListEntry(sheet);
         break;
     }
     // Whatever the operation did, cancelled or not, the list counts as edited.
-    record->PricesChanged = true;
-    PriceListChange(priceList);
+    Model.MarkPricesChanged(sheet.Module());
+    PriceListChange(sheet.Module());
 }
 
-void TTek::EditListEntry(QTreeWidget* priceList)
+void TTek::EditListEntry(ModuleSheet& sheet)
 {
-    QTreeWidgetItem* row = SelectedRow(priceList);
-    if (!row)
+    const int row = sheet.SelectedRow();
+    if (row < 0)
         return;
+    const catalog::Module& module = Model.At(sheet.Module());
     // A vendor-only row has no price cell to show.
-    if (row->columnCount() < 2)
+    if (!module.HasPriceCell(row))
         throw catalog::EStringListError(0);
-    QString vendor = row->text(0);
-    QString price = row->text(1);
+    const catalog::PriceRow& offer = module.offers[static_cast<std::size_t>(row)];
+    QString vendor = QString::fromStdString(offer.Get(0));
+    QString price = QString::fromStdString(offer.Get(1));
     Q_ASSERT(EditVendor);
     if (!EditVendor->Execute(vendor, price))
         return;
-    row->setText(0, vendor);
-    row->setText(1, price);
+    sheet.Prices->SetOffer(row, vendor.toStdString(), price.toStdString());
 }
 
-void TTek::InsertListEntry(QTreeWidget* priceList)
+void TTek::InsertListEntry(ModuleSheet& sheet)
 {
     QString vendor, price;
     Q_ASSERT(EditVendor);
     if (!EditVendor->Execute(vendor, price))
         return;
-    auto* row = new QTreeWidgetItem(QStringList{vendor, price});
-    priceList->addTopLevelItem(row);
-    SelectRow(priceList, row);
+    sheet.SelectRow(sheet.Prices->AddOffer(vendor.toStdString(), price.toStdString()));
 }
 
-void TTek::DeleteListEntry(QTreeWidget* priceList)
+void TTek::DeleteListEntry(ModuleSheet& sheet)
 {
-    QTreeWidgetItem* row = SelectedRow(priceList);
-    if (!row)
+    const int row = sheet.SelectedRow();
+    if (row < 0)
         return;
-    const int index = priceList->indexOfTopLevelItem(row);
-    delete row;
-    const int count = priceList->topLevelItemCount();
-    const int next = index < count ? index : index - 1;
-    if (next >= 0)
-        SelectRow(priceList, priceList->topLevelItem(next));
-    else
-        priceList->clearSelection();
+    sheet.Prices->DeleteOffer(row);
+    const int count = sheet.Prices->rowCount();
+    sheet.SelectRow(row < count ? row : row - 1);
 }

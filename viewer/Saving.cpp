@@ -3,63 +3,61 @@
 #include "Main.h"
 #include "SheetText.h"
 
-#include "catalog/CommaText.h"
-#include "catalog/Description.h"
 #include "catalog/Errors.h"
-#include "catalog/LineFile.h"
 
-#include <QPlainTextEdit>
-#include <QTreeWidget>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
 
-namespace {
-
-void SaveDescription(TrackingRec& module)
-{
-    if (!module.NamesFiles)
-        throw catalog::EFCreateError(module.DescriptionFile);
-    const std::string bytes = sheet::MemoBytes(*module.Memo, module.DescriptionEncoding);
-    catalog::WriteDescriptionFile(module.DescriptionFile, bytes);
-}
-
-void SavePrices(TrackingRec& module)
-{
-    if (!module.NamesFiles)
-        throw catalog::EFCreateError(module.PricesFile);
-    const QTreeWidget& priceList = *module.PriceList;
-    // One encoding for the whole file: the one it was read in, unless a typed
-    // character needs UTF-8.
-    const catalog::TextEncoding encoding = sheet::PriceListEncoding(priceList, module.PricesEncoding);
-    catalog::TextList lines;
-    for (int index = 0; index < priceList.topLevelItemCount(); ++index)
-        lines.Add(catalog::JoinFields(sheet::PriceRowFields(*priceList.topLevelItem(index), encoding)));
-    catalog::WriteLineFile(module.PricesFile, lines);
-    module.PricesEncoding = encoding;
-}
-
-} // namespace
-
-void SaveChangedFiles(TrackingRec* first, const std::function<void(const std::exception&)>& onFailure)
-{
-    const auto attempt = [&](void (*save)(TrackingRec&), TrackingRec& module) {
-        if (!onFailure) {
-            save(module);
-            return;
-        }
-        try {
-            save(module);
-        } catch (const std::exception& error) {
-            onFailure(error);
-        }
+std::function<catalog::ConflictChoice(TTek&, const catalog::Module&, const catalog::ModuleFile&)> TTek::AskConflict =
+    [](TTek& window, const catalog::Module&, const catalog::ModuleFile& file) {
+        QMessageBox box(QMessageBox::Warning,
+                        QString::fromStdString(catalog::ApplicationTitle(
+                            QCoreApplication::applicationFilePath().toStdString())),
+                        TTek::tr("%1 was changed by another program since it was read.")
+                            .arg(sheet::PathText(file.path)),
+                        QMessageBox::NoButton, &window);
+        box.setInformativeText(TTek::tr("Replace it with your version, keep the other version and drop your "
+                                        "changes to this file, or cancel closing."));
+        QPushButton* replace = box.addButton(TTek::tr("&Replace"), QMessageBox::DestructiveRole);
+        QPushButton* keep = box.addButton(TTek::tr("&Keep Other Version"), QMessageBox::AcceptRole);
+        box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Cancel);
+        box.exec();
+        if (box.clickedButton() == replace)
+            return catalog::ConflictChoice::Replace;
+        if (box.clickedButton() == keep)
+            return catalog::ConflictChoice::KeepOther;
+        return catalog::ConflictChoice::Cancel;
     };
-    for (TrackingRec* module = first; module; module = module->Next) {
-        if (module->DescriptionChanged)
-            attempt(SaveDescription, *module);
-        if (module->PricesChanged)
-            attempt(SavePrices, *module);
-    }
+
+bool TTek::FormClose()
+{
+    CommitSheets();
+    catalog::SaveHooks hooks;
+    hooks.onConflict = [this](const catalog::Module& module, const catalog::ModuleFile& file) {
+        return AskConflict(*this, module, file);
+    };
+    return Model.SaveChanges(hooks);
 }
 
-void TTek::FormClose()
+bool SaveUnattended(TTek& window, const std::function<void(const std::string& line)>& report)
 {
-    SaveChangedFiles(FirstModule);
+    window.CommitSheets();
+    bool saved = true;
+    catalog::SaveHooks hooks;
+    hooks.onFailure = [&](const std::exception& error) {
+        saved = false;
+        report(catalog::ReportText(error.what()));
+    };
+    std::string changedFile;
+    hooks.onConflict = [&](const catalog::Module&, const catalog::ModuleFile& file) {
+        changedFile = file.path;
+        return catalog::ConflictChoice::WriteBeside;
+    };
+    hooks.onWrittenBeside = [&](const std::string& beside) {
+        report(changedFile + " was changed by another program; your version is saved as " + beside);
+    };
+    window.Model.SaveChanges(hooks);
+    return saved;
 }

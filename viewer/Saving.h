@@ -1,18 +1,17 @@
 // Writing a catalog's edits back: every changed description and price file,
-// in chain order, the description of a module before its prices. Used when
-// the catalog window closes and when the session or the process ends.
+// in module order, the description of a module before its prices (the walk
+// is catalog::Catalog::SaveChanges). Used when the catalog window closes
+// (TTek::FormClose) and when the session or the process ends.
 #pragma once
 
-#include <exception>
 #include <functional>
+#include <string>
 
-struct TrackingRec;
+class TTek;
 
-// Writes the changed files of first and of every module after it. A module
-// whose flags are both false is not touched; the flags are never reset.
-// Without onFailure the first failure is thrown and ends the walk
-// (EFCreateError "Cannot create file %s", EWriteError "Stream write error");
-// with it each failure is passed on and the walk goes on with the next file.
-// Either way a file that fails keeps its old contents.
-void SaveChangedFiles(TrackingRec* first,
-                      const std::function<void(const std::exception&)>& onFailure = {});
+// Saves with nobody to ask: every changed file that can be written is
+// written; a file another program changed since it was read keeps that
+// version and gets the user's beside it (catalog::ConflictPath). Each failure
+// and each such file is told to report as one line. False when a file could
+// not be written.
+bool SaveUnattended(TTek& window, const std::function<void(const std::string& line)>& report);

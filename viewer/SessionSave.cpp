@@ -39,15 +39,12 @@ public:
 private:
     bool Save()
     {
-        bool saved = true;
-        SaveChangedFiles(window_.FirstModule, [&](const std::exception& error) {
-            saved = false;
+        return SaveUnattended(window_, [](const std::string& text) {
             const std::string line = catalog::ApplicationTitle(QCoreApplication::applicationFilePath().toStdString())
-                + ": " + catalog::ReportText(error.what()) + "\n";
+                + ": " + text + "\n";
             std::fwrite(line.data(), 1, line.size(), stderr);
             std::fflush(stderr);
         });
-        return saved;
     }
 
     void Terminate()

@@ -2,7 +2,9 @@
 // when the desktop session ends and when the program is asked to terminate
 // (SIGTERM, SIGHUP). No window can stay open then, so a file that cannot be
 // written keeps its old contents, the failure goes to standard error and the
-// other changed files are still written.
+// other changed files are still written; a file another program changed
+// meanwhile keeps that version, and the user's is written beside it (both
+// named on standard error).
 #pragma once
 
 class TTek;

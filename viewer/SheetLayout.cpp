@@ -2,17 +2,11 @@
 #include "Main.h"
 
 #include "ImageFit.h"
+#include "ModuleSheet.h"
 #include "PictureView.h"
-
-#include <QSplitter>
-#include <QSplitterHandle>
+#include "SheetSplitter.h"
 
 namespace {
-
-QSplitter* SplitterOf(QWidget* handle)
-{
-    return static_cast<QSplitterHandle*>(handle)->splitter();
-}
 
 // Gives the pane on one side of a two-pane splitter the size `size`; the other
 // pane takes the rest. A sheet never shown yet keeps the size for its first
@@ -27,43 +21,43 @@ void SetPaneSize(QSplitter& splitter, int pane, int size)
     splitter.setSizes(wanted);
 }
 
-// Gives every sheet's splitter (the member `which` of its record) the source
-// sheet's size of the pane it resizes. Sheets are compared by that pane size,
-// not by the splitter's position: a sheet not shown since the window last
-// changed size has not been laid out again, so its positions are stale. All
-// sheets are equally wide, so the same pane size means the same position.
-void LevelSplitters(TrackingRec* first, const TrackingRec& source, QWidget* TrackingRec::*which, int pane)
+// Gives every built sheet's splitter (`which`) the level: the size of the
+// pane it resizes. Sheets are compared by that pane size, not by the
+// splitter's position: a sheet not shown since the window last changed size
+// has not been laid out again, so its positions are stale. All sheets are
+// equally wide, so the same pane size means the same position. Sheets built
+// later start at the level.
+void LevelSplitters(const std::vector<ModuleSheet*>& sheets, SheetSplitter* (ModuleSheet::*which)() const, int pane,
+                    int level)
 {
-    const int size = SplitterOf(source.*which)->sizes().value(pane);
-    for (TrackingRec* record = first; record != nullptr; record = record->Next) {
-        QSplitter* target = SplitterOf(record->*which);
-        if (target->sizes().value(pane) != size)
-            SetPaneSize(*target, pane, size);
+    for (ModuleSheet* sheet : sheets) {
+        if (sheet == nullptr)
+            continue;
+        QSplitter* target = (sheet->*which)();
+        if (target->sizes().value(pane) != level)
+            SetPaneSize(*target, pane, level);
     }
 }
 
 } // namespace
 
-void TTek::ResizeImagePanel(QWidget* panel)
+void TTek::ResizeImagePanel(ModuleSheet& sheet)
 {
-    auto* image = panel->findChild<PictureView*>(QString(), Qt::FindDirectChildrenOnly);
-    const TrackingRec* record = RecordOf(image);
-    if (record == nullptr)
-        return;
+    PictureView* image = sheet.Image;
     const catalog::PictureSize picture = image->PictureSize();
-    image->setGeometry(sheet::FitImage(panel->size(), QSize(picture.width, picture.height), record->AspectRatio,
-                                       image->geometry()));
+    image->setGeometry(sheet::FitImage(sheet.ImagePanel->size(), QSize(picture.width, picture.height),
+                                       Model.At(sheet.Module()).aspectRatio, image->geometry()));
 }
 
 // Splitter 1 resizes the side panel (pane 1), splitter 2 the memo (pane 0).
-void TTek::Splitter1Moved(QObject* splitter)
+void TTek::Splitter1Moved(ModuleSheet& sheet)
 {
-    if (const TrackingRec* source = RecordOf(splitter))
-        LevelSplitters(FirstModule, *source, &TrackingRec::Splitter1, 1);
+    SidePanelLevel = sheet.VerticalSplitter()->sizes().value(1);
+    LevelSplitters(sheets_, &ModuleSheet::VerticalSplitter, 1, SidePanelLevel);
 }
 
-void TTek::Splitter2Moved(QObject* splitter)
+void TTek::Splitter2Moved(ModuleSheet& sheet)
 {
-    if (const TrackingRec* source = RecordOf(splitter))
-        LevelSplitters(FirstModule, *source, &TrackingRec::Splitter2, 0);
+    MemoLevel = sheet.HorizontalSplitter()->sizes().value(0);
+    LevelSplitters(sheets_, &ModuleSheet::HorizontalSplitter, 0, MemoLevel);
 }

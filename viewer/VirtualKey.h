@@ -1,20 +1,26 @@
-// The virtual-key code of a key press, as the price list's key handler takes
-// it: 13 Return (both Enter keys), 45 Insert, 46 Delete, letters and digits
-// their upper-case character, the common navigation keys their usual code,
-// anything else 0. Modifiers play no part.
+// Key codes of the price list keys: the virtual-key code of a key press, as
+// the price list's key handler takes it. One place for every code the viewer
+// names.
 #pragma once
 
 #include <Qt>
 
-namespace sheet {
+namespace vk {
 
-constexpr int VirtualKeyOf(int qtKey)
+inline constexpr int Return = 13; // both Enter keys
+inline constexpr int Insert = 45;
+inline constexpr int Delete = 46;
+
+// The virtual-key code of a Qt key: Return, Insert and Delete as above,
+// letters and digits their upper-case character, the common navigation keys
+// their usual code, anything else 0. Modifiers play no part.
+constexpr int Of(int qtKey)
 {
     switch (qtKey) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
+    case Qt::Key_Enter: return Return;
+    case Qt::Key_Insert: return Insert;
+    case Qt::Key_Delete: return Delete;
     case Qt::Key_Backspace: return 8;
     case Qt::Key_Tab: return 9;
     case Qt::Key_Escape: return 27;
@@ -34,4 +40,10 @@ constexpr int VirtualKeyOf(int qtKey)
     return 0;
 }
 
-} // namespace sheet
+// True for the keys the price list acts on.
+constexpr bool IsPriceListKey(int code)
+{
+    return code == Return || code == Insert || code == Delete;
+}
+
+} // namespace vk

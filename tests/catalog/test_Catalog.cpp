@@ -241,6 +241,25 @@ TEST(CatalogEdit, OffersAndSummary)
     EXPECT_EQ(model.SummaryCells(0), std::vector<std::string>(4));
 }
 
+// A price file keeps its bytes in the encoding it was read in, until a typed
+// character needs UTF-8: then the whole file is written in UTF-8.
+TEST(CatalogSave, PriceFileEncoding)
+{
+    CatalogFolder folder;
+    folder.Write("List.Tek", "Page,P\r\nTab,M\r\n");
+    folder.Write("Prices/M.txt", "Caf\xe9,\"1,5\",x\r\n");
+    catalog::Catalog model = Loaded(folder);
+    EXPECT_EQ(model.At(0).offers[0], (catalog::PriceRow{"Caf\xc3\xa9", "1,5", "x"}));
+    model.MarkPricesChanged(0);
+    ASSERT_TRUE(model.SaveChanges());
+    EXPECT_EQ(Slurp(folder.File("Prices/M.txt")), "Caf\xe9,\"1,5\",x\r\n");
+
+    model.AddOffer(0, "\xce\xa9", "1");
+    ASSERT_TRUE(model.SaveChanges());
+    EXPECT_EQ(Slurp(folder.File("Prices/M.txt")), "Caf\xc3\xa9,\"1,5\",x\r\n\xce\xa9,1\r\n");
+    EXPECT_EQ(model.At(0).pricesEncoding, catalog::TextEncoding::Utf8);
+}
+
 struct ConflictCase {
     std::string name;
     ConflictChoice choice;

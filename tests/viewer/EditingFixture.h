@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Main.h"
+#include "ModuleSheet.h"
 #include "Unit1.h"
 
 #include "ui/ErrorReport.h"
@@ -15,7 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 #include <functional>
@@ -41,7 +42,7 @@ inline QByteArray ReadFile(const QString& path)
     return bytes.isNull() ? QByteArray("") : bytes;
 }
 
-// A catalog folder with "Disc" and "Prices" (no pictures). List.Tek lists
+// A catalog folder with "Pictures", "Disc" and "Prices". List.Tek lists
 // the modules; files() names every file to be made, relative to the folder.
 class Catalog {
 public:
@@ -49,6 +50,7 @@ public:
                      bool withPricesFolder = true)
     {
         QDir root(dir.path());
+        root.mkdir(QStringLiteral("Pictures"));
         root.mkdir(QStringLiteral("Disc"));
         if (withPricesFolder)
             root.mkdir(QStringLiteral("Prices"));
@@ -91,13 +93,10 @@ struct Window {
         tek->show();
     }
 
-    TrackingRec* Module(int index) const
-    {
-        TrackingRec* module = tek->FirstModule;
-        for (int i = 0; i < index && module; ++i)
-            module = module->Next;
-        return module;
-    }
+    // The module's sheet, brought to the front (and so built).
+    ModuleSheet* Sheet(int module) const { return tek->ShowModule(module); }
+    // What the model holds for the module.
+    const catalog::Module& Data(int module) const { return tek->Model.At(module); }
 
     std::unique_ptr<TTek> tek;
     TEditVendor* dialog = nullptr;
@@ -163,24 +162,28 @@ inline std::function<void(TEditVendor&)> Typing(const QString& vendor, const QSt
     };
 }
 
-// The rows of a price list as "vendor|price|extra..." texts.
-inline QStringList Rows(const QTreeWidget* list)
+// A module's offers as "vendor|price|extra..." texts: what its list shows and
+// the extra fields kept with each row.
+inline QStringList Rows(const TTek& tek, int module)
 {
     QStringList rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = list->topLevelItem(i);
+    for (const catalog::PriceRow& row : tek.Model.At(module).offers) {
         QStringList cells;
-        for (int c = 0; c < std::max(1, item->columnCount()); ++c)
-            cells << item->text(c);
+        for (const std::string& field : row)
+            cells << QString::fromStdString(field);
         rows << cells.join(QLatin1Char('|'));
     }
     return rows;
 }
 
-inline int SelectedIndex(const QTreeWidget* list)
+// The rows the list view shows, "vendor|price", which must agree with Rows.
+inline QStringList ShownRows(const QTreeView* list)
 {
-    const auto selected = list->selectedItems();
-    return selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.first());
+    QStringList rows;
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows << model->index(row, 0).data().toString() + QLatin1Char('|') + model->index(row, 1).data().toString();
+    return rows;
 }
 
 } // namespace fixture

@@ -6,6 +6,7 @@
 // dialog opens the vendor dialog once ready; exit ends the event loop as a
 // quit from outside the window would.
 #include "Main.h"
+#include "ModuleSheet.h"
 #include "SessionSave.h"
 #include "Unit1.h"
 
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <cstdio>
 
@@ -31,24 +31,18 @@ int main(int argc, char** argv)
     window.show();
     InstallSessionSave(window);
 
-    const auto module = [&](const QString& index) {
-        TrackingRec* record = window.FirstModule;
-        for (int i = index.toInt(); i > 0 && record; --i)
-            record = record->Next;
-        return record;
-    };
     bool openDialog = false;
     bool exitLoop = false;
     for (const QString& edit : arguments) {
         const QStringList parts = edit.split(QLatin1Char(':'));
         if (parts[0] == QLatin1String("memo")) {
-            QPlainTextEdit* memo = module(parts[1])->Memo;
+            QPlainTextEdit* memo = window.ShowModule(parts[1].toInt())->Memo;
             memo->moveCursor(QTextCursor::End);
             memo->insertPlainText(parts[2]);
         } else if (parts[0] == QLatin1String("price")) {
-            TrackingRec* record = module(parts[1]);
-            new QTreeWidgetItem(record->PriceList, QStringList{parts[2], parts[3]});
-            record->PricesChanged = true;
+            const int module = parts[1].toInt();
+            window.Model.AddOffer(module, parts[2].toStdString(), parts[3].toStdString());
+            window.Model.MarkPricesChanged(module);
         } else if (parts[0] == QLatin1String("dialog")) {
             openDialog = true;
         } else if (parts[0] == QLatin1String("exit")) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "Main.h"
-#include "TrackingRec.h"
+#include "InfoModel.h"
+#include "ModuleSheet.h"
+#include "PageControl.h"
 
 #include "ui/ErrorReport.h"
 
@@ -13,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
-#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -83,26 +84,39 @@ inline std::unique_ptr<TTek> Open(const QString& listPath)
     return std::make_unique<TTek>(QStringList{listPath});
 }
 
-inline QList<TrackingRec*> Chain(const TTek& tek)
+// The module tabs of a module's category, its page built if needed.
+inline PageControl* ModulePages(TTek& tek, int module)
 {
-    QList<TrackingRec*> records;
-    for (TrackingRec* record = tek.FirstModule; record != nullptr; record = record->Next)
-        records.append(record);
-    return records;
+    QWidget* page = tek.Page->ensurePage(TTek::PageIndexOf(tek.Model.At(module).category));
+    return page->findChild<PageControl*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-inline QTabWidget* ModulePages(const TrackingRec& record)
+// Brings the module's sheet to the front and lets it lay itself out.
+inline ModuleSheet* ShowSheet(TTek& tek, int module)
 {
-    return record.CategorySheet->findChild<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-// Brings the record's sheet to the front and lets it lay itself out.
-inline void ShowSheet(TTek& tek, const TrackingRec& record)
-{
-    ModulePages(record)->setCurrentWidget(record.ModuleSheet);
-    tek.Page->setCurrentWidget(record.CategorySheet);
+    ModuleSheet* sheet = tek.ShowModule(module);
     for (int round = 0; round < 3; ++round)
         QApplication::processEvents();
+    return sheet;
+}
+
+// The Info row's texts: module name, low, low vendor, high, high vendor.
+inline QStringList InfoRow(const TTek& tek, int module)
+{
+    QStringList cells;
+    for (int column = 0; column < 5; ++column)
+        cells << tek.Info->index(module, column).data().toString();
+    return cells;
+}
+
+inline QStringList InfoCells(const TTek& tek, int module)
+{
+    return InfoRow(tek, module).mid(1);
+}
+
+inline Qt::CheckState InfoCheck(const TTek& tek, int module)
+{
+    return tek.Info->index(module, 0).data(Qt::CheckStateRole).value<Qt::CheckState>();
 }
 
 } // namespace fixture

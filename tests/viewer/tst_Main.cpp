@@ -3,8 +3,8 @@
 #include "ViewerFixture.h"
 
 #include "ImageFit.h"
-#include "PictureCache.h"
 #include "PictureView.h"
+#include "PriceListModel.h"
 #include "SheetSplitter.h"
 #include "SheetText.h"
 
@@ -17,13 +17,15 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 #include <jerror.h>
 
 using fixture::Catalog;
-using fixture::Chain;
+using fixture::InfoCells;
+using fixture::InfoCheck;
+using fixture::InfoRow;
 using fixture::ModulePages;
 using fixture::Open;
 using fixture::Reports;
@@ -31,7 +33,7 @@ using fixture::ShowSheet;
 
 namespace {
 
-QStringList TabTexts(const QTabWidget& tabs)
+QStringList TabTexts(const PageControl& tabs)
 {
     QStringList texts;
     for (int index = 0; index < tabs.count(); ++index)
@@ -39,24 +41,16 @@ QStringList TabTexts(const QTabWidget& tabs)
     return texts;
 }
 
-QStringList InfoCells(const TrackingRec& record)
-{
-    QStringList cells;
-    for (int column = 1; column <= 4; ++column)
-        cells << record.InfoItem->text(column);
-    return cells;
-}
-
 QString Native(const std::string& path)
 {
     return QString::fromStdString(path);
 }
 
-QRect Fitted(const TrackingRec& record)
+QRect Fitted(const TTek& tek, const ModuleSheet& sheet)
 {
-    const catalog::PictureSize picture = record.Image->PictureSize();
-    return sheet::FitImage(record.ImagePanel->size(), QSize(picture.width, picture.height), record.AspectRatio,
-                           record.Image->geometry());
+    const catalog::PictureSize picture = sheet.Image->PictureSize();
+    return sheet::FitImage(sheet.ImagePanel->size(), QSize(picture.width, picture.height),
+                           tek.Model.At(sheet.Module()).aspectRatio, sheet.Image->geometry());
 }
 
 // A mouse event at a screen position: the handle moves under the mouse while
@@ -95,8 +89,8 @@ private slots:
     void splitterDrag_data();
     void splitterDrag();
     void infoDoubleClick();
-    void pictureDecodedOnFirstPaint();
-    void pictureCacheBudget();
+    void buildsOnDemand();
+    void sheetsDroppedAndRebuilt();
     void sheetText();
 };
 
@@ -126,26 +120,29 @@ void tst_Main::componentList()
     QCOMPARE(TabTexts(*tek->Page), (QStringList{"Info", "Amplifiers", "Empty", "Time Bases"}));
     QCOMPARE(tek->Page->currentWidget(), tek->TabInfo);
 
-    const QList<TrackingRec*> chain = Chain(*tek);
-    QCOMPARE(chain.size(), 4);
-    QCOMPARE(tek->LastModule, chain.last());
-    QCOMPARE(tek->InfoList->topLevelItemCount(), 4);
+    QCOMPARE(tek->Model.ModuleCount(), 4);
+    QCOMPARE(tek->Info->rowCount(), 4);
     const QStringList names{"Dual Amp", "Differential", "Sweep", "Dual"};
-    for (int index = 0; index < chain.size(); ++index) {
-        const TrackingRec* record = chain[index];
-        QCOMPARE(tek->InfoList->topLevelItem(index), record->InfoItem);
-        QCOMPARE(record->InfoItem->text(0), names[index]);
-        QCOMPARE(TTek::RecordOfItem(record->InfoItem), record);
-        QCOMPARE(QString::fromStdString(record->ModuleName), names[index]);
+    const int categories[] = {0, 0, 2, 2};
+    for (int module = 0; module < 4; ++module) {
+        QCOMPARE(InfoRow(*tek, module).first(), names[module]);
+        QCOMPARE(QString::fromStdString(tek->Model.At(module).name), names[module]);
+        QCOMPARE(tek->Model.At(module).category, categories[module]);
     }
-    QCOMPARE(chain[0]->CategorySheet, tek->Page->widget(1));
-    QCOMPARE(chain[2]->CategorySheet, tek->Page->widget(3));
 
-    QCOMPARE(TabTexts(*ModulePages(*chain[0])), (QStringList{"Dual Amp", "Differential"}));
-    QCOMPARE(ModulePages(*chain[0])->tabPosition(), QTabWidget::South);
-    QCOMPARE(ModulePages(*chain[0])->currentWidget(), chain[0]->ModuleSheet);
-    QCOMPARE(TabTexts(*tek->Page->widget(2)->findChild<QTabWidget*>()), QStringList());
-    QCOMPARE(TabTexts(*ModulePages(*chain[2])), (QStringList{"Sweep", "Dual"}));
+    QCOMPARE(TabTexts(*ModulePages(*tek, 0)), (QStringList{"Dual Amp", "Differential"}));
+    QCOMPARE(ModulePages(*tek, 0)->tabPosition(), QTabWidget::South);
+    QCOMPARE(ModulePages(*tek, 0)->currentIndex(), 0);
+    QCOMPARE(TabTexts(*tek->Page->ensurePage(2)->findChild<PageControl*>()), QStringList());
+    QCOMPARE(TabTexts(*ModulePages(*tek, 2)), (QStringList{"Sweep", "Dual"}));
+
+    // Each module's sheet lies on its category's page; the first is in front.
+    for (int module = 0; module < 4; ++module) {
+        ModuleSheet* sheet = tek->ShowModule(module);
+        QCOMPARE(sheet->Module(), module);
+        QCOMPARE(tek->Page->currentIndex(), TTek::PageIndexOf(categories[module]));
+        QCOMPARE(ModulePages(*tek, module)->currentWidget(), sheet);
+    }
 }
 
 void tst_Main::sheetComposition()
@@ -158,49 +155,51 @@ void tst_Main::sheetComposition()
 
     // A module listed before any category gets a category page of its own.
     QCOMPARE(TabTexts(*tek->Page), (QStringList{"Info", TTek::UnfiledCategory, "Scopes"}));
-    TrackingRec* record = tek->FirstModule;
-    QCOMPARE(record->CategorySheet, tek->Page->widget(1));
+    QCOMPARE(tek->Model.At(0).category, 0);
 
     QHeaderView* info = tek->InfoList->header();
-    QCOMPARE(tek->InfoList->headerItem()->text(1), QStringLiteral("Low "));
+    QCOMPARE(tek->Info->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Low "));
     const int infoWidths[] = {80, 50, 165, 50, 165};
     for (int column = 0; column < 5; ++column)
         QCOMPARE(info->sectionSize(column), infoWidths[column]);
     QCOMPARE(tek->InfoList->selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(tek->InfoList->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(tek->InfoList->editTriggers(), QAbstractItemView::NoEditTriggers);
-    QVERIFY(record->InfoItem->flags() & Qt::ItemIsUserCheckable);
+    QVERIFY(tek->Info->flags(tek->Info->index(0, 0)) & Qt::ItemIsUserCheckable);
 
-    const QList<QObject*> controls{record->ModuleSheet, record->SidePanel, record->ImagePanel, record->Splitter1,
-                                   record->Splitter2,   record->Memo,      record->PriceList,  record->Image};
-    for (QObject* control : controls)
-        QCOMPARE(TTek::RecordOf(control), record);
-    QCOMPARE(record->ImagePanel->children().value(0), record->Image);
-    QCOMPARE(record->PriceList->headerItem()->text(0), QStringLiteral("Vendor"));
-    QCOMPARE(record->PriceList->headerItem()->text(1), QStringLiteral("Price"));
-    QCOMPARE(record->PriceList->columnWidth(0), 150);
-    QCOMPARE(record->PriceList->columnWidth(1), 50);
+    ModuleSheet* sheet = tek->ShowModule(0);
+    const QList<QWidget*> controls{sheet->SidePanel, sheet->ImagePanel, sheet->Splitter1, sheet->Splitter2,
+                                   sheet->Memo,      sheet->PriceList,  sheet->Image};
+    for (QWidget* control : controls)
+        QVERIFY(sheet->isAncestorOf(control));
+    QCOMPARE(sheet->ImagePanel->children().value(0), sheet->Image);
+    QCOMPARE(sheet->PriceList->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Vendor"));
+    QCOMPARE(sheet->PriceList->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Price"));
+    QCOMPARE(sheet->PriceList->columnWidth(0), 150);
+    QCOMPARE(sheet->PriceList->columnWidth(1), 50);
 
     // A module with none of its files: nothing loaded, nothing marked.
-    QCOMPARE(record->InfoItem->checkState(0), Qt::Unchecked);
-    QCOMPARE(InfoCells(*record), QStringList(4, QString()));
-    QVERIFY(record->Image->toolTip().isEmpty());
-    QVERIFY(record->Memo->toolTip().isEmpty());
-    QVERIFY(record->PriceList->toolTip().isEmpty());
-    QVERIFY(!record->DescriptionChanged);
-    QVERIFY(!record->PricesChanged);
+    QCOMPARE(InfoCheck(*tek, 0), Qt::Unchecked);
+    QCOMPARE(InfoCells(*tek, 0), QStringList(4, QString()));
+    QVERIFY(sheet->Image->toolTip().isEmpty());
+    QVERIFY(sheet->Memo->toolTip().isEmpty());
+    QVERIFY(sheet->PriceList->toolTip().isEmpty());
+    QVERIFY(!sheet->Memo->isReadOnly());
+    QVERIFY(sheet->PricesEditable());
+    QVERIFY(!tek->Model.At(0).descriptionChanged);
+    QVERIFY(!tek->Model.At(0).pricesChanged);
 
     tek->show();
     QVERIFY(QTest::qWaitForWindowExposed(tek.get()));
-    ShowSheet(*tek, *record);
-    QCOMPARE(record->SidePanel->width(), 185);
-    QCOMPARE(record->Memo->height(), 89);
+    ShowSheet(*tek, 0);
+    QCOMPARE(sheet->SidePanel->width(), 185);
+    QCOMPARE(sheet->Memo->height(), 89);
     // 3 pixels between the panes (the handle's grab area reaches a little
     // further).
-    QCOMPARE(record->SidePanel->x() - record->ImagePanel->geometry().right() - 1, 3);
-    const QWidget* memoSplitter = record->Splitter2->parentWidget();
-    QCOMPARE(record->PriceList->y() - record->Memo->geometry().bottom() - 1, 3);
-    QCOMPARE(record->Memo->parentWidget(), memoSplitter);
+    QCOMPARE(sheet->SidePanel->x() - sheet->ImagePanel->geometry().right() - 1, 3);
+    const QWidget* memoSplitter = sheet->Splitter2->parentWidget();
+    QCOMPARE(sheet->PriceList->y() - sheet->Memo->geometry().bottom() - 1, 3);
+    QCOMPARE(sheet->Memo->parentWidget(), memoSplitter);
 }
 
 void tst_Main::moduleFiles()
@@ -217,35 +216,34 @@ void tst_Main::moduleFiles()
     Reports reports;
     const auto tek = Open(catalog.ListPath());
     QCOMPARE(reports.texts, QStringList());
-    const QList<TrackingRec*> chain = Chain(*tek);
-    const TrackingRec& full = *chain[0];
+    const catalog::Module& data = tek->Model.At(0);
 
-    QCOMPARE(Native(full.PictureFile), catalog.Path("Pictures/Full.jpg"));
-    QCOMPARE(Native(full.DescriptionFile), catalog.Path("Disc/Full.txt"));
-    QCOMPARE(Native(full.PricesFile), catalog.Path("Prices/Full.txt"));
-    QCOMPARE(full.InfoItem->checkState(0), Qt::Checked);
-    QCOMPARE(full.AspectRatio, 1333);
+    QCOMPARE(Native(data.picture.path), catalog.Path("Pictures/Full.jpg"));
+    QCOMPARE(Native(data.description.path), catalog.Path("Disc/Full.txt"));
+    QCOMPARE(Native(data.prices.path), catalog.Path("Prices/Full.txt"));
+    QCOMPARE(InfoCheck(*tek, 0), Qt::Checked);
+    QCOMPARE(data.aspectRatio, 1333);
+    const ModuleSheet& full = *tek->ShowModule(0);
     QCOMPARE(full.Image->toolTip(), catalog.Path("Pictures/Full.jpg") + " [640 X 480 : 1333]");
 
     QCOMPARE(sheet::MemoText(*full.Memo), QString::fromUtf8("first\r\nsecond\t\u00a0x\r\n"));
     QCOMPARE(full.Memo->document()->blockCount(), 3);
     QCOMPARE(full.Memo->toolTip(), catalog.Path("Disc/Full.txt"));
-    QVERIFY(!full.DescriptionChanged);
+    QVERIFY(!data.descriptionChanged);
 
     QCOMPARE(full.PriceList->toolTip(), catalog.Path("Prices/Full.txt"));
-    QCOMPARE(full.PriceList->topLevelItemCount(), 3);
-    const QTreeWidgetItem* bay = full.PriceList->topLevelItem(1);
-    QCOMPARE(sheet::PriceRowTexts(*bay), (QStringList{"Bay Surplus", "1,250.00", "used"}));
-    QVERIFY(!full.PricesChanged);
-    QCOMPARE(InfoCells(full), (QStringList{"5", "Solo", "1,250.00", "Bay Surplus"}));
+    QCOMPARE(full.PriceList->model()->rowCount(), 3);
+    QCOMPARE(full.PriceList->model()->index(1, 1).data().toString(), QStringLiteral("1,250.00"));
+    QCOMPARE(data.offers[1], (catalog::PriceRow{"Bay Surplus", "1,250.00", "used"}));
+    QVERIFY(!data.pricesChanged);
+    QCOMPARE(InfoCells(*tek, 0), (QStringList{"5", "Solo", "1,250.00", "Bay Surplus"}));
 
-    QCOMPARE(chain[1]->AspectRatio, 0);
-    QCOMPARE(chain[1]->Image->toolTip(), catalog.Path("Pictures/Tall.jpg") + " [1 X 1001 : 0]");
+    QCOMPARE(tek->Model.At(1).aspectRatio, 0);
+    QCOMPARE(tek->ShowModule(1)->Image->toolTip(), catalog.Path("Pictures/Tall.jpg") + " [1 X 1001 : 0]");
 
-    const TrackingRec& dots = *chain[2];
-    QVERIFY(!dots.NamesFiles);
-    QCOMPARE(dots.InfoItem->checkState(0), Qt::Unchecked);
-    QCOMPARE(dots.PriceList->topLevelItemCount(), 0);
+    QVERIFY(!tek->Model.At(2).namesFiles);
+    QCOMPARE(InfoCheck(*tek, 2), Qt::Unchecked);
+    QCOMPARE(tek->ShowModule(2)->PriceList->model()->rowCount(), 0);
 }
 
 void tst_Main::bareFileName()
@@ -261,8 +259,8 @@ void tst_Main::bareFileName()
 
     QCOMPARE(reports.texts, QStringList());
     QCOMPARE(tek->CatalogDir, std::string("."));
-    QCOMPARE(tek->FirstModule->PictureFile, std::string("./Pictures/M.jpg"));
-    QCOMPARE(tek->FirstModule->InfoItem->checkState(0), Qt::Checked);
+    QCOMPARE(tek->Model.At(0).picture.path, std::string("./Pictures/M.jpg"));
+    QCOMPARE(InfoCheck(*tek, 0), Qt::Checked);
 }
 
 void tst_Main::memoChange()
@@ -273,23 +271,23 @@ void tst_Main::memoChange()
     const auto tek = Open(catalog.ListPath());
     tek->show();
     QVERIFY(QTest::qWaitForWindowExposed(tek.get()));
-    TrackingRec& m = *tek->FirstModule;
-    TrackingRec& n = *m.Next;
-    ShowSheet(*tek, m);
-    QVERIFY(!m.DescriptionChanged);
+    ModuleSheet& m = *ShowSheet(*tek, 0);
+    QVERIFY(!tek->Model.At(0).descriptionChanged);
 
     m.Memo->setFocus();
     QTest::keyClick(m.Memo, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(m.Memo, Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClicks(m.Memo, "more");
-    QVERIFY(m.DescriptionChanged);
-    QVERIFY(!n.DescriptionChanged);
+    QVERIFY(tek->Model.At(0).descriptionChanged);
+    QVERIFY(!tek->Model.At(1).descriptionChanged);
     // Every line break typed is a real one in the file.
     QCOMPARE(sheet::MemoText(*m.Memo), QStringLiteral("text\r\nmore"));
+    // The model has what was typed once the sheets are committed.
+    QCOMPARE(tek->Model.At(0).descriptionText, std::string("text"));
+    tek->CommitSheets();
+    QCOMPARE(tek->Model.At(0).descriptionText, std::string("text\r\nmore"));
 }
 
-// The separator is re-read from the user's locale (LC_ALL=C here: ".")
-// whenever the system announces a change.
 void tst_Main::localeChange()
 {
     Catalog catalog;
@@ -326,7 +324,7 @@ void tst_Main::openDialog()
     QCOMPARE(reports.texts, QStringList());
     QCOMPARE(Native(tek->CatalogFile), catalog.ListPath());
     QCOMPARE(tek->windowTitle(), QStringLiteral("Chosen"));
-    QCOMPARE(tek->InfoList->topLevelItemCount(), 1);
+    QCOMPARE(tek->Info->rowCount(), 1);
 }
 
 void tst_Main::unreadableList_data()
@@ -350,9 +348,9 @@ void tst_Main::unreadableList()
                                           : "Cannot open file " + catalog.ListPath() + ".";
     QCOMPARE(reports.texts, QStringList{expected});
     QCOMPARE(TabTexts(*tek->Page), QStringList{"Info"});
-    QCOMPARE(tek->InfoList->topLevelItemCount(), 0);
+    QCOMPARE(tek->Info->rowCount(), 0);
     QCOMPARE(tek->windowTitle(), QStringLiteral("Tektronix 7000"));
-    QVERIFY(tek->FirstModule == nullptr);
+    QCOMPARE(tek->Model.ModuleCount(), 0);
     QCOMPARE(tek->CatalogDir.empty(), cancelDialog);
 }
 
@@ -403,28 +401,33 @@ void tst_Main::failingModule()
 
     QCOMPARE(reports.texts, QStringList{message});
     QCOMPARE(TabTexts(*tek->Page), (QStringList{"Info", "P"}));
-    QCOMPARE(tek->InfoList->topLevelItemCount(), 2);
-    const QList<TrackingRec*> chain = Chain(*tek);
-    QCOMPARE(chain.size(), 2);
-    QCOMPARE(InfoCells(*chain[0]), (QStringList{"7", "V", "7", "V"}));
+    QCOMPARE(tek->Info->rowCount(), 2);
+    QCOMPARE(tek->Model.ModuleCount(), 2);
+    QCOMPARE(InfoCells(*tek, 0), (QStringList{"7", "V", "7", "V"}));
 
-    const TrackingRec& b = *chain[1];
-    QCOMPARE(tek->LastModule, &b);
-    QCOMPARE(b.InfoItem->text(0), QStringLiteral("B"));
-    QCOMPARE(InfoCells(b), QStringList(4, QString()));
-    QCOMPARE(b.InfoItem->checkState(0), checked ? Qt::Checked : Qt::Unchecked);
+    QCOMPARE(InfoRow(*tek, 1).first(), QStringLiteral("B"));
+    QCOMPARE(InfoCells(*tek, 1), QStringList(4, QString()));
+    QCOMPARE(InfoCheck(*tek, 1), checked ? Qt::Checked : Qt::Unchecked);
+    const ModuleSheet& b = *tek->ShowModule(1);
     QCOMPARE(b.Image->toolTip().isEmpty(), !checked);
     QCOMPARE(sheet::MemoText(*b.Memo), memoLoaded ? QStringLiteral("text of B") : QString());
-    QCOMPARE(b.Memo->toolTip().isEmpty(), !memoLoaded);
-    QCOMPARE(b.PriceList->topLevelItemCount(), priceRows);
-    QCOMPARE(b.PriceList->toolTip().isEmpty(), !memoLoaded);
+    QCOMPARE(b.PriceList->model()->rowCount(), priceRows);
     if (priceRows == 2 && message.startsWith("List")) {
-        const QTreeWidgetItem* empty = b.PriceList->topLevelItem(1);
-        QCOMPARE(empty->columnCount(), 1);
-        QCOMPARE(empty->text(0), QString());
+        QCOMPARE(b.PriceList->model()->index(1, 0).data().toString(), QString());
+        QCOMPARE(tek->Model.At(1).offers[1], catalog::PriceRow{""});
     }
-    QVERIFY(!b.DescriptionChanged);
-    QVERIFY(!b.PricesChanged);
+    // What was not read is shown read-only, its hint saying so; what was
+    // read keeps the file's path as its hint.
+    const catalog::Module& data = tek->Model.At(1);
+    QCOMPARE(b.Memo->isReadOnly(), !memoLoaded);
+    QCOMPARE(b.Memo->toolTip().startsWith(catalog.Path("Disc/B.txt")), true);
+    QCOMPARE(b.Memo->toolTip().contains("Not read"), !memoLoaded);
+    const bool pricesRead = data.prices.state == catalog::LoadState::Whole;
+    QCOMPARE(b.PricesEditable(), pricesRead);
+    QCOMPARE(b.PriceList->toolTip().contains("Not read"), !pricesRead);
+    QVERIFY(b.PriceList->toolTip().startsWith(catalog.Path("Prices/B.txt")));
+    QVERIFY(!data.descriptionChanged);
+    QVERIFY(!data.pricesChanged);
 }
 
 void tst_Main::priceSummary_data()
@@ -471,8 +474,8 @@ void tst_Main::priceSummary()
     const auto tek = Open(catalog.ListPath());
 
     QCOMPARE(reports.texts, message.isEmpty() ? QStringList() : QStringList{message});
-    QCOMPARE(InfoCells(*tek->FirstModule), cells);
-    QCOMPARE(tek->FirstModule->InfoItem->text(0), QStringLiteral("M"));
+    QCOMPARE(InfoCells(*tek, 0), cells);
+    QCOMPARE(InfoRow(*tek, 0).first(), QStringLiteral("M"));
 }
 
 void tst_Main::fitting_data()
@@ -517,13 +520,10 @@ void tst_Main::fittingFollowsPanel()
     const auto tek = Open(catalog.ListPath());
     tek->show();
     QVERIFY(QTest::qWaitForWindowExposed(tek.get()));
-    TrackingRec& wide = *tek->FirstModule;
-    TrackingRec& none = *wide.Next;
-    TrackingRec& square = *none.Next;
 
     for (const QSize size : {QSize(545, 398), QSize(900, 420), QSize(500, 700)}) {
         tek->resize(size);
-        ShowSheet(*tek, wide);
+        ModuleSheet& wide = *ShowSheet(*tek, 0);
         const QRect image = wide.Image->geometry();
         const QSize panel = wide.ImagePanel->size();
         QVERIFY(image.width() == panel.width() || image.height() == panel.height());
@@ -532,19 +532,19 @@ void tst_Main::fittingFollowsPanel()
         QVERIFY(qAbs(image.center().y() - panel.height() / 2) <= 1);
     }
 
-    ShowSheet(*tek, none);
+    ModuleSheet& none = *ShowSheet(*tek, 1);
     const QRect before = none.Image->geometry();
     QCOMPARE(before, QRect(QPoint(0, 0), none.ImagePanel->size()));
     tek->resize(700, 600);
-    ShowSheet(*tek, none);
+    ShowSheet(*tek, 1);
     QCOMPARE(none.Image->geometry(), before);
 
     // A square picture keeps the area it was first drawn in, only re-centred.
-    ShowSheet(*tek, square);
+    ModuleSheet& square = *ShowSheet(*tek, 2);
     const QSize first = square.ImagePanel->size();
     QCOMPARE(square.Image->geometry(), QRect(QPoint(0, 0), first));
     tek->resize(500, 350);
-    ShowSheet(*tek, square);
+    ShowSheet(*tek, 2);
     const QSize panel = square.ImagePanel->size();
     QVERIFY(panel.width() < first.width());
     QCOMPARE(square.Image->geometry(),
@@ -572,9 +572,10 @@ void tst_Main::splitterDrag()
     tek->resize(700, 500);
     tek->show();
     QVERIFY(QTest::qWaitForWindowExposed(tek.get()));
-    const QList<TrackingRec*> chain = Chain(*tek);
-    TrackingRec& source = *chain[0];
-    ShowSheet(*tek, source);
+    // C is built before the drag, B only after it.
+    ShowSheet(*tek, 2);
+    ModuleSheet& source = *ShowSheet(*tek, 0);
+    QVERIFY(tek->Sheet(1) == nullptr);
 
     QWidget* handle = splitter == 1 ? source.Splitter1 : source.Splitter2;
     QSignalSpy finished(static_cast<SheetSplitter*>(handle->parentWidget()), &SheetSplitter::DragFinished);
@@ -591,17 +592,17 @@ void tst_Main::splitterDrag()
     SendMouse(handle, QEvent::MouseButtonRelease, end, Qt::NoButton);
     QCOMPARE(finished.count(), 1);
 
-    const auto measure = [splitter](const TrackingRec& record) {
-        return splitter == 1 ? record.SidePanel->width() : record.Memo->height();
+    const auto measure = [splitter](const ModuleSheet& sheet) {
+        return splitter == 1 ? sheet.SidePanel->width() : sheet.Memo->height();
     };
     const int moved = measure(source);
     // Qt's handle can land a pixel off the mouse: its grab area is wider
     // than the 3 pixels it shows.
     QVERIFY(qAbs(moved - (splitter == 1 ? 185 + 60 : 89 + 61)) <= 1);
-    for (TrackingRec* record : chain) {
-        ShowSheet(*tek, *record);
-        QCOMPARE(measure(*record), moved);
-        QCOMPARE(record->Image->geometry(), Fitted(*record));
+    for (int module = 0; module < 3; ++module) {
+        const ModuleSheet& sheet = *ShowSheet(*tek, module);
+        QCOMPARE(measure(sheet), moved);
+        QCOMPARE(sheet.Image->geometry(), Fitted(*tek, sheet));
     }
 }
 
@@ -612,97 +613,21 @@ void tst_Main::infoDoubleClick()
     const auto tek = Open(catalog.ListPath());
     tek->show();
     QVERIFY(QTest::qWaitForWindowExposed(tek.get()));
-    const QList<TrackingRec*> chain = Chain(*tek);
 
     // Nothing selected: a double-click on the empty part of the list does nothing.
     QTest::mouseDClick(tek->InfoList->viewport(), Qt::LeftButton, {}, QPoint(10, 200));
     QApplication::processEvents();
     QCOMPARE(tek->Page->currentWidget(), tek->TabInfo);
 
-    for (const int index : {1, 2, 0}) {
-        const TrackingRec& record = *chain[index];
+    for (const int module : {1, 2, 0}) {
         tek->Page->setCurrentWidget(tek->TabInfo);
-        const QPoint row = tek->InfoList->visualItemRect(record.InfoItem).center();
+        const QPoint row = tek->InfoList->visualRect(tek->Info->index(module, 0)).center();
         QTest::mouseDClick(tek->InfoList->viewport(), Qt::LeftButton, {}, row);
         QApplication::processEvents();
-        QCOMPARE(tek->Page->currentWidget(), record.CategorySheet);
-        QCOMPARE(ModulePages(record)->currentWidget(), record.ModuleSheet);
+        QCOMPARE(tek->Page->currentIndex(), TTek::PageIndexOf(tek->Model.At(module).category));
+        QVERIFY(tek->Sheet(module) != nullptr);
+        QCOMPARE(ModulePages(*tek, module)->currentWidget(), tek->Sheet(module));
     }
-}
-
-void tst_Main::pictureDecodedOnFirstPaint()
-{
-    PictureCache::Shared().Clear();
-    Catalog catalog;
-    catalog.List("Page,P\r\nTab,Big\r\nTab,Cut\r\n");
-    catalog.Picture("Big", 1600, 1200);
-    catalog.Picture("Cut", 640, 480);
-    QFile cut(catalog.Path("Pictures/Cut.jpg"));
-    QVERIFY(cut.open(QIODevice::ReadWrite));
-    QVERIFY(cut.resize(cut.size() / 3)); // the header stays, the data break off
-    cut.close();
-
-    Reports reports;
-    const auto tek = Open(catalog.ListPath());
-    QCOMPARE(reports.texts, QStringList());
-    QCOMPARE(PictureCache::Shared().Count(), std::size_t(0)); // only headers so far
-
-    tek->resize(600, 400);
-    tek->show();
-    QVERIFY(QTest::qWaitForWindowExposed(tek.get()));
-    TrackingRec& big = *tek->FirstModule;
-    ShowSheet(*tek, big);
-    big.Image->repaint();
-    const PictureCache::Entry* decoded = PictureCache::Shared().Find(big.PictureFile, 1);
-    QVERIFY(decoded != nullptr);
-    const int scale = catalog::ScaleNumeratorFor({1600, 1200}, big.Image->width(), big.Image->height());
-    QVERIFY(scale < 8);
-    QCOMPARE(decoded->scale, scale);
-    QVERIFY(decoded->image.width() >= big.Image->width());
-
-    tek->resize(1400, 1100);
-    ShowSheet(*tek, big);
-    big.Image->repaint();
-    decoded = PictureCache::Shared().Find(big.PictureFile, 1);
-    QVERIFY(decoded->scale > scale);
-    QVERIFY(decoded->image.width() >= big.Image->width());
-
-    // What decodes of a damaged picture is shown; nothing fails.
-    TrackingRec& damaged = *big.Next;
-    ShowSheet(*tek, damaged);
-    damaged.Image->repaint();
-    decoded = PictureCache::Shared().Find(damaged.PictureFile, 1);
-    QVERIFY(decoded != nullptr && !decoded->image.isNull());
-    QCOMPARE(reports.texts, QStringList());
-}
-
-void tst_Main::pictureCacheBudget()
-{
-    const auto image = [](int side) {
-        QImage picture(side, side, QImage::Format_RGB32);
-        picture.fill(Qt::gray);
-        return picture;
-    };
-    const std::size_t one = 100 * 100 * 4;
-    PictureCache cache(3 * one);
-    cache.Insert("a", 2, image(100));
-    cache.Insert("b", 2, image(100));
-    cache.Insert("c", 2, image(100));
-    QVERIFY(cache.Find("a", 1) != nullptr); // a is now the most recent
-    cache.Insert("d", 2, image(100));
-    QCOMPARE(cache.Count(), std::size_t(3));
-    QCOMPARE(cache.Bytes(), 3 * one);
-    QVERIFY(cache.Find("b", 1) == nullptr);
-    QVERIFY(cache.Find("a", 2) != nullptr);
-    QVERIFY(cache.Find("a", 3) == nullptr); // a coarser decode does not serve a finer need
-
-    cache.Insert("a", 4, image(50)); // replaced, not added
-    QCOMPARE(cache.Count(), std::size_t(3));
-    QCOMPARE(cache.Bytes(), 2 * one + one / 4);
-
-    cache.Insert("huge", 8, image(200)); // over budget alone: kept, all others go
-    QCOMPARE(cache.Count(), std::size_t(1));
-    QVERIFY(cache.Find("huge", 8) != nullptr);
 }
 
 void tst_Main::sheetText()
@@ -715,19 +640,70 @@ void tst_Main::sheetText()
     catalog::TextEncoding encoding = catalog::TextEncoding::Windows1252;
     QCOMPARE(sheet::MemoBytes(memo, encoding), sheet::MemoText(memo).toStdString());
     QCOMPARE(encoding, catalog::TextEncoding::Utf8); // U+2028 has no Windows-1252 byte
+}
 
-    // A price row keeps its bytes in the encoding it was read in.
-    QTreeWidget prices;
-    const catalog::TextList row{"Caf\xe9", "1,5", "x"};
-    const QTreeWidgetItem* item = sheet::AddPriceRow(prices, row, catalog::TextEncoding::Windows1252);
-    QCOMPARE(item->text(0), QString::fromUtf8("Caf\u00e9"));
-    QCOMPARE(sheet::PriceListEncoding(prices, catalog::TextEncoding::Windows1252),
-             catalog::TextEncoding::Windows1252);
-    QCOMPARE(sheet::PriceRowFields(*item, catalog::TextEncoding::Windows1252), row);
+// Nothing is built for a module until it is shown: start-up reads the files,
+// the pages and sheets come when first needed.
+void tst_Main::buildsOnDemand()
+{
+    Catalog catalog;
+    QByteArray list = "Page,P\r\n";
+    for (int module = 0; module < 300; ++module)
+        list += "Tab,M" + QByteArray::number(module) + "\r\n";
+    list += "Page,Q\r\nTab,Other\r\n";
+    catalog.List(list);
+    catalog.Prices("M7", "Acme,12\r\n");
+    const auto tek = Open(catalog.ListPath());
+    QCOMPARE(tek->Model.ModuleCount(), 301);
+    QCOMPARE(InfoCells(*tek, 7), (QStringList{"12", "Acme", "12", "Acme"}));
+    QCOMPARE(tek->findChildren<ModuleSheet*>().size(), 0);
+    QCOMPARE(tek->Page->count(), 3);
+    QVERIFY(tek->Page->widget(1) == nullptr && tek->Page->widget(2) == nullptr);
 
-    sheet::AddPriceRow(prices, catalog::TextList{"\xce\xa9"}, catalog::TextEncoding::Utf8);
-    QCOMPARE(sheet::PriceListEncoding(prices, catalog::TextEncoding::Windows1252), catalog::TextEncoding::Utf8);
-    QCOMPARE(sheet::PriceRowFields(*item, catalog::TextEncoding::Utf8), (catalog::TextList{"Caf\xc3\xa9", "1,5", "x"}));
+    tek->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tek.get()));
+    QCOMPARE(tek->findChildren<ModuleSheet*>().size(), 0); // Info is in front
+
+    // Showing a category fills its tabs and builds the sheet in front only.
+    tek->Page->setCurrentIndex(1);
+    QApplication::processEvents();
+    QCOMPARE(ModulePages(*tek, 0)->count(), 300);
+    QCOMPARE(tek->findChildren<ModuleSheet*>().size(), 1);
+    QVERIFY(tek->Sheet(0) != nullptr);
+    QVERIFY(tek->Page->widget(2) == nullptr);
+
+    ModuleSheet* seventh = ShowSheet(*tek, 7);
+    QCOMPARE(seventh->Module(), 7);
+    QCOMPARE(seventh->PriceList->model()->rowCount(), 1);
+    QCOMPARE(tek->findChildren<ModuleSheet*>().size(), 2);
+}
+
+// Sheets out of sight are dropped beyond a bound and built again from the
+// model without losing what was typed.
+void tst_Main::sheetsDroppedAndRebuilt()
+{
+    Catalog catalog;
+    QByteArray list = "Page,P\r\n";
+    for (int module = 0; module < TTek::KeptSheets * 2; ++module)
+        list += "Tab,M" + QByteArray::number(module) + "\r\n";
+    catalog.List(list);
+    catalog.Description("M0", "old");
+    const auto tek = Open(catalog.ListPath());
+    tek->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tek.get()));
+
+    ModuleSheet* first = ShowSheet(*tek, 0);
+    first->Memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(first->Memo, " new");
+    for (int module = 1; module < TTek::KeptSheets * 2; ++module)
+        ShowSheet(*tek, module);
+    QVERIFY(tek->findChildren<ModuleSheet*>().size() <= TTek::KeptSheets);
+    QVERIFY(tek->Sheet(0) == nullptr);
+    QCOMPARE(tek->Model.At(0).descriptionText, std::string("old new"));
+    QVERIFY(tek->Model.At(0).descriptionChanged);
+
+    const ModuleSheet* again = ShowSheet(*tek, 0);
+    QCOMPARE(sheet::MemoText(*again->Memo), QStringLiteral("old new"));
 }
 
 QTEST_MAIN(tst_Main)

@@ -3,8 +3,9 @@
 // is closed and the price file checked byte for byte.
 #include "EditingFixture.h"
 
+#include "InfoModel.h"
+
 #include <QScrollBar>
-#include <QStackedWidget>
 
 using fixture::Answer;
 
@@ -26,13 +27,9 @@ fixture::Catalog MakeCatalog()
 
 const char* const ModuleNames[] = {"Blank", "Three", "One", "Solo"};
 
-// Brings a module's sheet to the front, so its list is really on screen.
-void ShowSheet(const TrackingRec& module)
+int SelectedIndex(const ModuleSheet& sheet)
 {
-    for (QWidget* page : {module.CategorySheet, module.ModuleSheet}) {
-        if (auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget()))
-            stack->setCurrentWidget(page);
-    }
+    return sheet.SelectedRow();
 }
 
 } // namespace
@@ -147,14 +144,10 @@ void tst_PriceEditing::keys()
     const QByteArray before = fixture::ReadFile(pricesPath);
     fixture::ErrorRecorder recorder;
     fixture::Window window(catalog);
-    TrackingRec* record = window.Module(module);
-    QVERIFY(record);
-    QTreeWidget* list = record->PriceList;
-    ShowSheet(*record);
-    if (select >= 0)
-        list->setCurrentItem(list->topLevelItem(select));
-    else
-        list->clearSelection();
+    ModuleSheet* sheet = window.Sheet(module);
+    QVERIFY(sheet);
+    QTreeView* list = sheet->PriceList;
+    sheet->SelectRow(select);
     list->setFocus();
     recorder.texts.clear(); // start-up's own reports (the vendor-only row) are not this key's
 
@@ -164,13 +157,15 @@ void tst_PriceEditing::keys()
 
     QCOMPARE(answer.Shown(), dialog);
     QVERIFY(!answer.LeftOpen());
-    QCOMPARE(fixture::Rows(list), rows);
-    QCOMPARE(fixture::SelectedIndex(list), selected);
-    QCOMPARE(record->PricesChanged, changed);
+    QCOMPARE(fixture::Rows(*window.tek, module), rows);
+    QCOMPARE(fixture::ShownRows(list).size(), rows.size());
+    QCOMPARE(SelectedIndex(*sheet), selected);
+    QCOMPARE(window.Data(module).pricesChanged, changed);
     QCOMPARE(recorder.texts, errors);
     if (errors.isEmpty()) {
-        const QStringList cells{record->InfoItem->text(1), record->InfoItem->text(2), record->InfoItem->text(3),
-                                record->InfoItem->text(4)};
+        QStringList cells;
+        for (int column = InfoModel::LowPrice; column <= InfoModel::HighVendor; ++column)
+            cells << window.tek->Info->index(module, column).data().toString();
         QCOMPARE(cells, info);
     }
 
@@ -185,18 +180,19 @@ void tst_PriceEditing::holdingDeleteEmptiesTheList()
     fixture::Catalog catalog = MakeCatalog();
     fixture::ErrorRecorder recorder;
     fixture::Window window(catalog);
-    QTreeWidget* list = window.Module(Three)->PriceList;
-    list->setCurrentItem(list->topLevelItem(1));
+    ModuleSheet* sheet = window.Sheet(Three);
+    QTreeView* list = sheet->PriceList;
+    sheet->SelectRow(1);
 
     // Auto-repeat: the rows after the selection go first, then those before.
     QStringList seen;
     for (int press = 0; press < 4; ++press) {
         QTest::keyPress(list, Qt::Key_Delete);
-        seen << fixture::Rows(list).join(QLatin1Char(' '));
+        seen << fixture::ShownRows(list).join(QLatin1Char(' '));
     }
     QTest::keyRelease(list, Qt::Key_Delete);
     QCOMPARE(seen, (QStringList{"Acme|100 Cobalt|75", "Acme|100", "", ""}));
-    QCOMPARE(fixture::SelectedIndex(list), -1);
+    QCOMPARE(SelectedIndex(*sheet), -1);
 }
 
 void tst_PriceEditing::insertDoesNotScroll()
@@ -207,18 +203,17 @@ void tst_PriceEditing::insertDoesNotScroll()
     fixture::Catalog catalog({"Many"}, {{"Prices/Many.txt", many}});
     fixture::ErrorRecorder recorder;
     fixture::Window window(catalog);
-    TrackingRec* record = window.Module(0);
-    ShowSheet(*record);
-    QTreeWidget* list = record->PriceList;
+    ModuleSheet* sheet = window.Sheet(0);
+    QTreeView* list = sheet->PriceList;
     QVERIFY(QTest::qWaitForWindowExposed(window.tek.get()));
-    list->setCurrentItem(list->topLevelItem(0));
+    sheet->SelectRow(0);
     QVERIFY(list->verticalScrollBar()->maximum() > 0);
     QCOMPARE(list->verticalScrollBar()->value(), 0);
 
     Answer answer(fixture::Typing("New", "1", true));
     QTest::keyClick(list, Qt::Key_Insert);
     QVERIFY(answer.Shown());
-    QCOMPARE(fixture::SelectedIndex(list), 200);
+    QCOMPARE(SelectedIndex(*sheet), 200);
     QTest::qWait(0);
     QCOMPARE(list->verticalScrollBar()->value(), 0);
     QCOMPARE(recorder.texts, QStringList{});

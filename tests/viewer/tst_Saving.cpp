@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include "ModuleSheet.h"
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -48,7 +50,7 @@ void TypeAtEnd(QPlainTextEdit* memo, const QString& text)
     fixture::TypeText(memo, text);
 }
 
-void InsertOffer(QTreeWidget* list, const QString& vendor, const QString& price)
+void InsertOffer(QTreeView* list, const QString& vendor, const QString& price)
 {
     Answer answer(fixture::Typing(vendor, price, true));
     QTest::keyClick(list, Qt::Key_Insert);
@@ -70,6 +72,10 @@ private slots:
     void missingFolderKeepsWindowOpen();
     void shortWriteKeepsOldFile();
     void nameThatFormsNoFile();
+    void notReadIsNeverWritten_data();
+    void notReadIsNeverWritten();
+    void changedOnDisk_data();
+    void changedOnDisk();
 };
 
 void tst_Saving::uneditedCatalogIsUntouched()
@@ -85,7 +91,7 @@ void tst_Saving::uneditedCatalogIsUntouched()
     fixture::ErrorRecorder recorder;
     fixture::Window window(catalog);
     // Loading a description fired the memo's change handler; that is no edit.
-    QVERIFY(!window.Module(0)->DescriptionChanged);
+    QVERIFY(!window.Data(0).descriptionChanged);
     QVERIFY(window.tek->close());
 
     QCOMPARE(recorder.texts, QStringList{});
@@ -125,7 +131,7 @@ void tst_Saving::description()
     fixture::Catalog catalog({"Mod"}, files);
     fixture::ErrorRecorder recorder;
     fixture::Window window(catalog);
-    TypeAtEnd(window.Module(0)->Memo, typed);
+    TypeAtEnd(window.Sheet(0)->Memo, typed);
     QVERIFY(window.tek->close());
     QCOMPARE(recorder.texts, QStringList{});
     QCOMPARE(fixture::ReadFile(catalog.DiscPath("Mod")), written);
@@ -138,7 +144,7 @@ void tst_Saving::typedBackIsStillWritten()
     MakeOld(catalog.DiscPath("Mod"));
     fixture::ErrorRecorder recorder;
     fixture::Window window(catalog);
-    QPlainTextEdit* memo = window.Module(0)->Memo;
+    QPlainTextEdit* memo = window.Sheet(0)->Memo;
     TypeAtEnd(memo, "c");
     QTest::keyClick(memo, Qt::Key_Backspace);
     QVERIFY(window.tek->close());
@@ -171,7 +177,7 @@ void tst_Saving::priceEncoding()
     fixture::Catalog catalog({"Mod"}, {{"Prices/Mod.txt", file}});
     fixture::ErrorRecorder recorder;
     fixture::Window window(catalog);
-    InsertOffer(window.Module(0)->PriceList, vendor, "5");
+    InsertOffer(window.Sheet(0)->PriceList, vendor, "5");
     QVERIFY(window.tek->close());
     QCOMPARE(recorder.texts, QStringList{});
     QCOMPARE(fixture::ReadFile(catalog.PricesPath("Mod")), written);
@@ -182,10 +188,10 @@ void tst_Saving::missingFolderKeepsWindowOpen()
     fixture::Catalog catalog({"A", "B", "C"}, {}, /*withPricesFolder=*/false);
     fixture::ErrorRecorder recorder;
     fixture::Window window(catalog);
-    TypeAtEnd(window.Module(0)->Memo, "a");
-    TypeAtEnd(window.Module(1)->Memo, "b");
-    InsertOffer(window.Module(1)->PriceList, "Acme", "1");
-    TypeAtEnd(window.Module(2)->Memo, "c");
+    TypeAtEnd(window.Sheet(0)->Memo, "a");
+    TypeAtEnd(window.Sheet(1)->Memo, "b");
+    InsertOffer(window.Sheet(1)->PriceList, "Acme", "1");
+    TypeAtEnd(window.Sheet(2)->Memo, "c");
     recorder.texts.clear();
 
     const QString expected = "Cannot create file " + catalog.PricesPath("B") + ".";
@@ -198,7 +204,7 @@ void tst_Saving::missingFolderKeepsWindowOpen()
         QCOMPARE(fixture::ReadFile(catalog.DiscPath("A")), QByteArray("a"));
         QCOMPARE(fixture::ReadFile(catalog.DiscPath("B")), QByteArray("b"));
         QVERIFY(fixture::ReadFile(catalog.DiscPath("C")).isNull());
-        QVERIFY(window.Module(1)->PricesChanged);
+        QVERIFY(window.Data(1).pricesChanged);
     }
 
     QVERIFY(QDir(catalog.dir.path()).mkdir("Prices"));
@@ -215,7 +221,7 @@ void tst_Saving::shortWriteKeepsOldFile()
     fixture::Catalog catalog({"Mod"}, {{"Prices/Mod.txt", old}});
     fixture::ErrorRecorder recorder;
     fixture::Window window(catalog);
-    InsertOffer(window.Module(0)->PriceList, "A vendor with a long name", "12345");
+    InsertOffer(window.Sheet(0)->PriceList, "A vendor with a long name", "12345");
 
     // A file size limit makes the disk take fewer bytes than written.
     rlimit saved{};
@@ -245,13 +251,109 @@ void tst_Saving::nameThatFormsNoFile()
     fixture::Catalog catalog({"In/Out"});
     fixture::ErrorRecorder recorder;
     fixture::Window window(catalog);
-    TrackingRec* module = window.Module(0);
-    QVERIFY(!module->NamesFiles);
-    InsertOffer(module->PriceList, "Acme", "1");
+    QVERIFY(!window.Data(0).namesFiles);
+    InsertOffer(window.Sheet(0)->PriceList, "Acme", "1");
     recorder.texts.clear();
     QVERIFY(!window.tek->close());
     QCOMPARE(recorder.texts, QStringList{"Cannot create file " + catalog.PricesPath("In/Out") + "."});
     QCOMPARE(Snapshot(catalog.Path("Prices")).size(), 0);
+}
+
+void tst_Saving::notReadIsNeverWritten_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("descriptionRead");
+
+    QTest::newRow("picture not a JPEG: nothing after it read") << "Pictures/B.jpg" << QByteArray("not a jpeg") << false;
+    QTest::newRow("price file stopped at a line without fields")
+        << "Prices/B.txt" << QByteArray("Acme,100\r\n\r\nLate,1\r\n") << true;
+}
+
+// A file that was not read whole is shown read-only and never written, however
+// the user tries to edit it; the files that were read stay editable.
+void tst_Saving::notReadIsNeverWritten()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, descriptionRead);
+
+    fixture::Catalog catalog({"A", "B"}, {{"Disc/B.txt", "line one\r\nline two\r\n"}, {"Prices/B.txt", "Acme,100\r\n"}});
+    fixture::WriteFile(catalog.Path(file), bytes);
+    const QMap<QString, QByteArray> before = Snapshot(catalog.dir.path());
+    fixture::ErrorRecorder recorder;
+    fixture::Window window(catalog);
+    QCOMPARE(recorder.texts.size(), 1);
+    recorder.texts.clear();
+
+    ModuleSheet* b = window.Sheet(1);
+    QCOMPARE(b->Memo->isReadOnly(), !descriptionRead);
+    QVERIFY(!b->PricesEditable());
+    QVERIFY(b->PriceList->toolTip().contains("Not read"));
+    TypeAtEnd(b->Memo, "oops");
+    b->PriceList->setFocus();
+    Answer answer(fixture::Typing("Mine", "1", true));
+    QTest::keyClick(b->PriceList, Qt::Key_Insert);
+    QTest::keyClick(b->PriceList, Qt::Key_Delete);
+    QTest::qWait(0);
+    QVERIFY(!answer.Shown());
+    QVERIFY(!window.Data(1).pricesChanged);
+
+    QVERIFY(window.tek->close());
+    QCOMPARE(recorder.texts, QStringList{});
+    QMap<QString, QByteArray> after = Snapshot(catalog.dir.path());
+    if (descriptionRead) // read whole, so the typing is saved
+        QCOMPARE(after.take(catalog.DiscPath("B")), QByteArray("line one\r\nline two\r\noops"));
+    QMap<QString, QByteArray> expected = before;
+    if (descriptionRead)
+        expected.remove(catalog.DiscPath("B"));
+    QCOMPARE(after, expected);
+}
+
+void tst_Saving::changedOnDisk_data()
+{
+    QTest::addColumn<int>("choice"); // catalog::ConflictChoice
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QByteArray>("onDisk");
+
+    QTest::newRow("replace") << int(catalog::ConflictChoice::Replace) << true << QByteArray("Acme,100\r\nMine,5\r\n");
+    QTest::newRow("keep the other version") << int(catalog::ConflictChoice::KeepOther) << true
+                                            << QByteArray("Other,7\r\n");
+    QTest::newRow("cancel keeps the window open") << int(catalog::ConflictChoice::Cancel) << false
+                                                  << QByteArray("Other,7\r\n");
+}
+
+// Another program rewrote a price file after the window read it, and the user
+// edited the same list: closing asks, naming the file, and does what the user
+// chose.
+void tst_Saving::changedOnDisk()
+{
+    QFETCH(int, choice);
+    QFETCH(bool, closed);
+    QFETCH(QByteArray, onDisk);
+
+    fixture::Catalog catalog({"Mod"}, {{"Prices/Mod.txt", "Acme,100\r\n"}});
+    MakeOld(catalog.PricesPath("Mod"));
+    fixture::ErrorRecorder recorder;
+    fixture::Window window(catalog);
+    InsertOffer(window.Sheet(0)->PriceList, "Mine", "5");
+    fixture::WriteFile(catalog.PricesPath("Mod"), "Other,7\r\n");
+
+    QStringList asked;
+    const auto previous = TTek::AskConflict;
+    TTek::AskConflict = [&](TTek&, const catalog::Module&, const catalog::ModuleFile& file) {
+        asked << QString::fromStdString(file.path);
+        return catalog::ConflictChoice(choice);
+    };
+    const bool result = window.tek->close();
+    TTek::AskConflict = previous;
+
+    QCOMPARE(result, closed);
+    QCOMPARE(asked, QStringList{catalog.PricesPath("Mod")});
+    QCOMPARE(recorder.texts, QStringList{});
+    QCOMPARE(window.tek->isVisible(), !closed);
+    QCOMPARE(fixture::ReadFile(catalog.PricesPath("Mod")), onDisk);
+    QCOMPARE(QDir(catalog.Path("Prices")).entryList(QDir::Files | QDir::Hidden), QStringList{"Mod.txt"});
 }
 
 QTEST_MAIN(tst_Saving)

@@ -3,6 +3,7 @@
 // its exit are checked.
 #include "EditingFixture.h"
 
+#include <QDir>
 #include <QProcess>
 
 #include <csignal>
@@ -21,16 +22,20 @@ void tst_SessionSave::terminationSaves_data()
     QTest::addColumn<bool>("pricesFolder");
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("errors"); // on standard error; %1: the catalog folder
+    QTest::addColumn<QString>("errors"); // on standard error; %1: the catalog folder, %2: the file beside
+    QTest::addColumn<bool>("changedOnDisk"); // another program rewrites Disc/B.txt meanwhile
 
     const QStringList edits{"memo:0:one", "price:0:Acme:5", "memo:1:two"};
-    QTest::newRow("SIGTERM saves") << int(SIGTERM) << true << edits << 0 << "";
+    QTest::newRow("SIGTERM saves") << int(SIGTERM) << true << edits << 0 << "" << false;
     QTest::newRow("SIGHUP saves while the vendor dialog is open")
-        << int(SIGHUP) << true << (edits + QStringList{"dialog"}) << 0 << "";
+        << int(SIGHUP) << true << (edits + QStringList{"dialog"}) << 0 << "" << false;
     QTest::newRow("a quit that bypasses the window's close saves")
-        << 0 << true << (edits + QStringList{"exit"}) << 0 << "";
+        << 0 << true << (edits + QStringList{"exit"}) << 0 << "" << false;
     QTest::newRow("a file that cannot be written is reported, the others are saved")
-        << int(SIGTERM) << false << edits << 1 << "Sessionsavechild: Cannot create file %1/Prices/A.txt.";
+        << int(SIGTERM) << false << edits << 1 << "Sessionsavechild: Cannot create file %1/Prices/A.txt." << false;
+    QTest::newRow("a file changed on disk keeps that version, ours goes beside it")
+        << int(SIGTERM) << true << edits << 0
+        << "Sessionsavechild: %1/Disc/B.txt was changed by another program; your version is saved as %2" << true;
 }
 
 void tst_SessionSave::terminationSaves()
@@ -40,6 +45,7 @@ void tst_SessionSave::terminationSaves()
     QFETCH(QStringList, edits);
     QFETCH(int, exitCode);
     QFETCH(QString, errors);
+    QFETCH(bool, changedOnDisk);
 
     fixture::Catalog catalog({"A", "B"}, {{"Disc/B.txt", "old"}}, pricesFolder);
     QProcess child;
@@ -50,6 +56,8 @@ void tst_SessionSave::terminationSaves()
     // Nothing is written before the request.
     if (signal != 0) {
         QVERIFY(fixture::ReadFile(catalog.DiscPath("A")).isNull());
+        if (changedOnDisk)
+            fixture::WriteFile(catalog.DiscPath("B"), "theirs");
         QCOMPARE(::kill(static_cast<pid_t>(child.processId()), signal), 0);
     }
     QVERIFY(child.waitForFinished(30000));
@@ -61,11 +69,20 @@ void tst_SessionSave::terminationSaves()
         if (line.startsWith(QLatin1String("Sessionsavechild:")) || line.startsWith(QLatin1String("report:")))
             ownLines << line;
     }
-    QCOMPARE(ownLines.join(QLatin1Char('\n')), errors.arg(catalog.dir.path()));
+    // Both versions of a file changed on disk survive: theirs in place, ours
+    // beside it.
+    const QStringList beside = QDir(catalog.Path("Disc")).entryList({"B.conflict-*.txt"});
+    QCOMPARE(beside.size(), changedOnDisk ? 1 : 0);
+    const QString besidePath = changedOnDisk ? catalog.Path("Disc/" + beside.first()) : QString();
+    QString expected = errors;
+    expected.replace(QLatin1String("%1"), catalog.dir.path()).replace(QLatin1String("%2"), besidePath);
+    QCOMPARE(ownLines.join(QLatin1Char('\n')), expected);
     QCOMPARE(child.exitCode(), exitCode);
 
     QCOMPARE(fixture::ReadFile(catalog.DiscPath("A")), QByteArray("one"));
-    QCOMPARE(fixture::ReadFile(catalog.DiscPath("B")), QByteArray("oldtwo"));
+    QCOMPARE(fixture::ReadFile(catalog.DiscPath("B")), changedOnDisk ? QByteArray("theirs") : QByteArray("oldtwo"));
+    if (changedOnDisk)
+        QCOMPARE(fixture::ReadFile(besidePath), QByteArray("oldtwo"));
     QCOMPARE(fixture::ReadFile(catalog.PricesPath("A")), pricesFolder ? QByteArray("Acme,5\r\n") : QByteArray());
 }
 
