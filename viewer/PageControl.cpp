@@ -206,8 +206,11 @@ QSize PageControl::minimumSizeHint() const
 
 bool PageControl::event(QEvent* event)
 {
-    if (event->type() == QEvent::LayoutRequest)
+    // The strip's or a page's size hint changed: so may the control's.
+    if (event->type() == QEvent::LayoutRequest) {
         relayout();
+        updateGeometry();
+    }
     return QWidget::event(event);
 }
 

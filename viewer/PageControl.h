@@ -1,6 +1,6 @@
 // A tabbed page control that stays fast with thousands of pages: appending a
-// tab stores its caption and nothing else, and a page given as a factory is
-// built only when it has to be shown. Reads like QTabWidget: tabs on top
+// tab stores its caption and nothing else, and a lazy tab's page is built by
+// a factory only when it has to be shown. Reads like QTabWidget: tabs on top
 // (North) or at the bottom (South), one row scrolled by arrow buttons or the
 // wheel, Ctrl+Tab / Ctrl+Shift+Tab and Ctrl+PageDown / Ctrl+PageUp anywhere
 // in the control to switch pages (a page that uses those keys itself keeps
@@ -36,6 +36,7 @@ public:
     explicit PageControl(QTabWidget::TabPosition position, QWidget* parent = nullptr);
 
     QTabWidget::TabPosition tabPosition() const { return position_; }
+    // The row of tabs, for what the control does not repeat (tab geometry).
     TabStrip* tabStrip() const { return strip_; }
 
     // Appends a tab showing page, which the control takes. A null page makes
@@ -66,7 +67,8 @@ public:
     // The tab of a built page, -1 for anything else.
     int indexOf(QWidget* page) const;
 
-    // The built page of tab index, or nullptr.
+    // The built page of tab index, or nullptr. A page deleted elsewhere
+    // counts as dropped.
     QWidget* widget(int index) const;
     // The page of tab index, built now if it is not; nullptr when the index
     // is out of range or the factory gives none.

@@ -401,6 +401,8 @@ void TabStrip::layoutTabs() const
     }
 }
 
+// Queries see pending changes at once, as QTabBar's do, rather than after the
+// posted arrange.
 void TabStrip::arrangeIfNeeded() const
 {
     if (arrangeDirty_)

@@ -9,6 +9,9 @@
 // a QAccessible::PageTabList whose children are one QAccessible::PageTab per
 // tab (named by its caption, with a press action that selects it), then the
 // two scroll buttons.
+//
+// A left press on a tab makes it current; with the focus, Left and Right move
+// to the neighbouring tab. Other keys go on to the parent.
 #pragma once
 
 #include <QString>
@@ -50,7 +53,7 @@ public:
     // buttons when they are shown.
     QRect tabArea() const;
 
-    // The label of tab index as the style draws it (escaped so '&' shows).
+    // What tab index is drawn with; the label is escaped so '&' shows.
     void initStyleOption(QStyleOptionTab* option, int index) const;
 
     // Like QTabBar: one tab high; as wide as all the tabs for sizeHint, but a
@@ -59,7 +62,7 @@ public:
     QSize minimumSizeHint() const override;
 
 signals:
-    // The current tab changed (already repainted and scrolled into view).
+    // The current tab changed; it is scrolled into view.
     void currentChanged(int index);
 
 protected:
