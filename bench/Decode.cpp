@@ -4,8 +4,10 @@
 //   bench_Decode JPEG TARGET_W TARGET_H [RUNS]
 //
 // Decodes RUNS times (default 5), each from opening the file to the last
-// scanline, and prints key=value lines: decode_ms (median), decode_scale (n of
-// n/8), decode_size (<w>x<h> decoded), decode_runs (every run).
+// scanline, and prints key=value lines: decode_ms (median), decode_first_ms
+// (the first run: fresh memory, as for a process's first picture),
+// decode_scale (n of n/8), decode_size (<w>x<h> decoded), decode_runs (every
+// run).
 #include "BenchTools.h"
 
 #include "catalog/Picture.h"
@@ -78,8 +80,9 @@ int main(int argc, char* argv[])
             size = Decode(path, scale);
             times.push_back(bench::MillisecondsSince(start));
         }
-        std::printf("decode_ms=%.2f\ndecode_scale=%d\ndecode_size=%ux%u\ndecode_runs=%s\n", bench::Median(times),
-                    scale, size.width, size.height, bench::JoinMilliseconds(times).c_str());
+        std::printf("decode_ms=%.2f\ndecode_first_ms=%.2f\ndecode_scale=%d\ndecode_size=%ux%u\ndecode_runs=%s\n",
+                    bench::Median(times), times.front(), scale, size.width, size.height,
+                    bench::JoinMilliseconds(times).c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
         return 1;

@@ -128,6 +128,7 @@ if [[ ! $target =~ ^[0-9]+x[0-9]+$ ]]; then
 fi
 run "$work/decode" "$bin/bench_Decode" "$picture" "${target%x*}" "${target#*x}"
 decode=$(value decode_ms "$work/decode")
+decode_first=$(value decode_first_ms "$work/decode")
 scale=$(value decode_scale "$work/decode")
 viewer_samples "$list" --repaint repaint_ms 3
 repaint=$(median "${samples[@]}")
@@ -176,5 +177,6 @@ echo "|---|---:|"
 echo "| First picture on screen, viewer | $(divide "$first_picture" 1 1) ms |"
 echo "| Plain libjpeg decode of the same file at scale $scale/8 (median of 5) | $(divide "$decode" 1 1) ms |"
 echo "| Viewer / plain decode | $(divide "$first_picture" "$decode" 2)× |"
+echo "| The same decode, first in its process (fresh memory) | $(divide "$decode_first" 1 1) ms |"
 echo "| Longest gap of a 2 ms timer during the decode | $(divide "$timer_gap" 1 1) ms |"
 echo "| Repaint of a drawn sheet at 1600×1000 | $(divide "$repaint" 1 1) ms |"
