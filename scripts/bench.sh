@@ -84,8 +84,8 @@ viewer_samples() {
   done
 }
 
-for spec in "${catalogs[@]}"; do
-  read -r id modules per <<<"$spec"
+for entry in "${catalogs[@]}"; do
+  read -r id modules per <<<"$entry"
   echo "generating $(group "$modules") modules, $per per category" >&2
   run "$work/$id.generated" "$bin/bench_Generate" "$work/$id" "$modules" "$per"
 done
@@ -93,8 +93,8 @@ done
 sync
 
 declare -A floor startup rss drawn shown
-for spec in "${catalogs[@]}"; do
-  read -r id modules per <<<"$spec"
+for entry in "${catalogs[@]}"; do
+  read -r id modules per <<<"$entry"
   list=$work/$id/List.Tek
   echo "measuring $id" >&2
   run "$work/$id.floor" "$bin/bench_ReadFloor" "$list" 5
@@ -148,8 +148,8 @@ echo "the peak RSS with every sheet drawn and the first show of a category come 
 echo
 echo "| Catalog | Floor (ms) | Start-up (ms) | Start-up / floor | Start-up per module (ms) | Per module vs 250 | Peak RSS after start-up (MiB) | Peak RSS, every sheet drawn (MiB) | First show of a category (ms) |"
 echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
-for spec in "${catalogs[@]}"; do
-  read -r id modules per <<<"$spec"
+for entry in "${catalogs[@]}"; do
+  read -r id modules per <<<"$entry"
   if [ "$per" -ge "$modules" ]; then
     layout="one category"
     base=o250
