@@ -5,21 +5,20 @@
 #include <QPainter>
 
 #include <cmath>
-#include <vector>
 
 namespace {
 
-// The decoded pixels become the image's buffer without a copy; the image frees
-// them when its last copy goes.
-QImage ToImage(catalog::DecodedPicture&& decoded)
+// Decodes straight into the image's own buffer.
+QImage Decode(const std::string& path, int targetWidth, int targetHeight, int& scale)
 {
-    if (decoded.width <= 0 || decoded.height <= 0)
-        return {};
-    auto* pixels = new std::vector<std::uint32_t>(std::move(decoded.pixels));
-    return QImage(
-        reinterpret_cast<const uchar*>(pixels->data()), decoded.width, decoded.height,
-        static_cast<qsizetype>(decoded.width) * 4, QImage::Format_RGB32,
-        [](void* buffer) { delete static_cast<std::vector<std::uint32_t>*>(buffer); }, pixels);
+    QImage image;
+    const catalog::DecodedPicture decoded
+        = catalog::DecodePictureInto(path, targetWidth, targetHeight, [&image](int width, int height) {
+              image = QImage(width, height, QImage::Format_RGB32);
+              return catalog::PixelBuffer {image.bits(), static_cast<std::ptrdiff_t>(image.bytesPerLine())};
+          });
+    scale = decoded.scaleNumerator;
+    return decoded.width > 0 ? image : QImage();
 }
 
 } // namespace
@@ -46,9 +45,11 @@ void PictureView::paintEvent(QPaintEvent*)
     const int scale = catalog::ScaleNumeratorFor(size_, targetWidth, targetHeight);
     const PictureCache::Entry* entry = cache_.Find(path_, scale);
     if (entry == nullptr) {
-        catalog::DecodedPicture decoded = catalog::DecodePicture(path_, targetWidth, targetHeight);
-        const int decodedScale = decoded.width > 0 ? decoded.scaleNumerator : 8; // don't retry what can't be read
-        entry = &cache_.Insert(path_, decodedScale, ToImage(std::move(decoded)));
+        int decodedScale = 8;
+        QImage image = Decode(path_, targetWidth, targetHeight, decodedScale);
+        if (image.isNull())
+            decodedScale = 8; // don't retry what can't be read
+        entry = &cache_.Insert(path_, decodedScale, std::move(image));
     }
     if (entry->image.isNull())
         return;
