@@ -2,35 +2,103 @@
 
 #include "PictureCache.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 
 #include <cmath>
 
 namespace {
 
-// Decodes straight into the image's own buffer.
-QImage Decode(const std::string& path, int targetWidth, int targetHeight, int& scale)
+QSize DeviceSize(QSize size, qreal ratio)
 {
-    QImage image;
-    const catalog::DecodedPicture decoded
-        = catalog::DecodePictureInto(path, targetWidth, targetHeight, [&image](int width, int height) {
-              image = QImage(width, height, QImage::Format_RGB32);
-              return catalog::PixelBuffer {image.bits(), static_cast<std::ptrdiff_t>(image.bytesPerLine())};
-          });
-    scale = decoded.scaleNumerator;
-    return decoded.width > 0 ? image : QImage();
+    return {static_cast<int>(std::ceil(size.width() * ratio)), static_cast<int>(std::ceil(size.height() * ratio))};
 }
 
 } // namespace
 
-PictureView::PictureView(QWidget* parent) : PictureView(parent, PictureCache::Shared()) {}
+PictureView::PictureView(QWidget* parent) : PictureView(parent, PictureLoader::Shared()) {}
 
-PictureView::PictureView(QWidget* parent, PictureCache& cache) : QWidget(parent), cache_(cache) {}
+PictureView::PictureView(QWidget* parent, PictureLoader& loader) : QWidget(parent), loader_(loader) {}
 
 void PictureView::SetPicture(const std::string& path, catalog::PictureSize size)
 {
     path_ = path;
     size_ = size;
+    shown_ = QImage();
+    unreadable_ = false;
+    waiting_ = false;
+    disconnect(&loader_, &PictureLoader::Loaded, this, nullptr);
+    update();
+}
+
+void PictureView::Prefetch(const std::string& path, catalog::PictureSize size, QSize target)
+{
+    Prefetch(PictureLoader::Shared(), path, size, target, qGuiApp->devicePixelRatio());
+}
+
+void PictureView::Prefetch(PictureLoader& loader, const std::string& path, catalog::PictureSize size, QSize target,
+                           qreal ratio)
+{
+    if (path.empty() || size.width <= 0 || size.height <= 0 || target.isEmpty())
+        return;
+    const QSize device = DeviceSize(target, ratio);
+    loader.Request(path, catalog::ScaleNumeratorFor(size, device.width(), device.height()), {device, ratio},
+                   PictureLoader::Priority::Prefetch);
+}
+
+PictureView::Need PictureView::CurrentNeed() const
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize device = DeviceSize(size(), ratio);
+    return {{device, ratio}, catalog::ScaleNumeratorFor(size_, device.width(), device.height())};
+}
+
+bool PictureView::Fits(const QImage& image, const Need& need) const
+{
+    return !image.isNull() && image.size() == need.fit.size && image.devicePixelRatio() == need.fit.ratio;
+}
+
+bool PictureView::PictureReady() const
+{
+    return Fits(shown_, CurrentNeed());
+}
+
+void PictureView::Fetch(const Need& need)
+{
+    if (const PictureCache::Entry* entry = loader_.Cache().Find(path_, need.scale)) {
+        if (entry->image.isNull()) {
+            unreadable_ = true;
+            return;
+        }
+        if (Fits(entry->fitted, need)) {
+            shown_ = entry->fitted;
+            return;
+        }
+    }
+    if (waiting_ && pending_ == need.fit)
+        return;
+    if (!waiting_)
+        connect(&loader_, &PictureLoader::Loaded, this, &PictureView::OnLoaded, Qt::UniqueConnection);
+    waiting_ = true;
+    pending_ = need.fit;
+    loader_.Request(path_, need.scale, need.fit, PictureLoader::Priority::Show);
+}
+
+void PictureView::OnLoaded(const std::string& path, const PictureLoader::Fit& fit, const QImage& fitted)
+{
+    if (path != path_)
+        return;
+    if (fitted.isNull())
+        unreadable_ = true;
+    if (fitted.isNull() || fit == pending_) {
+        waiting_ = false;
+        disconnect(&loader_, &PictureLoader::Loaded, this, nullptr);
+    }
+    // A hidden control keeps nothing: thousands of sheets may have been shown.
+    if (!isVisible())
+        return;
+    if (Fits(fitted, CurrentNeed()))
+        shown_ = fitted;
     update();
 }
 
@@ -39,21 +107,24 @@ void PictureView::paintEvent(QPaintEvent*)
     Drawn = true;
     if (size_.width <= 0 || size_.height <= 0 || rect().isEmpty())
         return;
-    const qreal ratio = devicePixelRatioF();
-    const int targetWidth = static_cast<int>(std::ceil(width() * ratio));
-    const int targetHeight = static_cast<int>(std::ceil(height() * ratio));
-    const int scale = catalog::ScaleNumeratorFor(size_, targetWidth, targetHeight);
-    const PictureCache::Entry* entry = cache_.Find(path_, scale);
-    if (entry == nullptr) {
-        int decodedScale = 8;
-        QImage image = Decode(path_, targetWidth, targetHeight, decodedScale);
-        if (image.isNull())
-            decodedScale = 8; // don't retry what can't be read
-        entry = &cache_.Insert(path_, decodedScale, std::move(image));
-    }
-    if (entry->image.isNull())
-        return;
+    const Need need = CurrentNeed();
+    if (!Fits(shown_, need) && !unreadable_)
+        Fetch(need);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), entry->image);
+    if (Fits(shown_, need)) {
+        painter.drawImage(QPointF(0, 0), shown_);
+        painter.end();
+        emit PictureDrawn();
+    } else if (!shown_.isNull() && !unreadable_) {
+        // Resized: the last scaling, stretched, until the new one arrives.
+        painter.drawImage(rect(), shown_);
+    } else {
+        painter.fillRect(rect(), palette().button());
+    }
+}
+
+void PictureView::hideEvent(QHideEvent* event)
+{
+    shown_ = QImage();
+    QWidget::hideEvent(event);
 }

@@ -1,0 +1,251 @@
+#include "PictureLoader.h"
+
+#include "PictureCache.h"
+
+#include "catalog/Picture.h"
+
+#include <QCoreApplication>
+#include <QMutexLocker>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+// Decodes straight into the image's own buffer; null when nothing decodes.
+QImage Decode(const std::string& path, QSize target, int& scale)
+{
+    QImage image;
+    const catalog::DecodedPicture decoded
+        = catalog::DecodePictureInto(path, target.width(), target.height(), [&image](int width, int height) {
+              image = QImage(width, height, QImage::Format_RGB32);
+              return catalog::PixelBuffer {image.bits(), static_cast<std::ptrdiff_t>(image.bytesPerLine())};
+          });
+    scale = decoded.scaleNumerator;
+    return decoded.width > 0 ? image : QImage();
+}
+
+// The picture stretched to fit.size, marked with fit.ratio.
+QImage Fitted(QImage& decoded, const PictureLoader::Fit& fit)
+{
+    if (decoded.isNull())
+        return {};
+    if (decoded.size() == fit.size) {
+        // Marking the decode itself, before it is shared, costs no copy.
+        if (decoded.devicePixelRatio() != fit.ratio)
+            decoded.setDevicePixelRatio(fit.ratio);
+        return decoded;
+    }
+    QImage fitted = decoded.scaled(fit.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    fitted.setDevicePixelRatio(fit.ratio);
+    return fitted;
+}
+
+void AddFit(std::vector<PictureLoader::Fit>& fits, const PictureLoader::Fit& fit)
+{
+    if (std::find(fits.begin(), fits.end(), fit) == fits.end())
+        fits.push_back(fit);
+}
+
+} // namespace
+
+PictureLoader::PictureLoader(PictureCache& cache, int threads, QObject* parent)
+    : QObject(parent), cache_(cache), threads_(std::max(threads, 1))
+{
+    pool_.setMaxThreadCount(threads_);
+}
+
+PictureLoader::~PictureLoader()
+{
+    {
+        QMutexLocker lock(&mutex_);
+        closing_ = true;
+    }
+    // Running decodes finish into nothing: their results are not posted, and a
+    // result already posted goes with this object's pending events.
+    pool_.waitForDone();
+}
+
+PictureLoader& PictureLoader::Shared()
+{
+    static QPointer<PictureLoader> loader;
+    if (loader.isNull())
+        loader = new PictureLoader(PictureCache::Shared(), 2, QCoreApplication::instance());
+    return *loader;
+}
+
+void PictureLoader::Request(const std::string& path, int scale, Fit fit, Priority priority)
+{
+    if (fit.size.isEmpty())
+        return;
+    Job job;
+    if (const PictureCache::Entry* entry = cache_.Find(path, scale)) {
+        if (entry->image.isNull())
+            return; // the file could not be read; it is not tried again
+        if (entry->fitted.size() == fit.size && entry->fitted.devicePixelRatio() == fit.ratio)
+            return;
+        job.source = entry->image;
+        scale = entry->scale;
+    }
+
+    QMutexLocker lock(&mutex_);
+    if (closing_)
+        return;
+    // Join what is on its way for this file at this scale or finer.
+    for (Job& queued : jobs_) {
+        if (queued.path != path || queued.scale < scale)
+            continue;
+        AddFit(queued.fitsTaken ? queued.lateFits : queued.fits, fit);
+        if (priority == Priority::Show) {
+            // A waiting prefetch may now run beside a running one.
+            queued.priority = Priority::Show;
+            queued.order = nextOrder_++;
+            if (!queued.started && AddWorker()) {
+                lock.unlock();
+                StartWorker();
+            }
+        }
+        return;
+    }
+    job.path = path;
+    job.scale = scale;
+    job.decodeTarget = fit.size;
+    job.fits.push_back(fit);
+    job.priority = priority;
+    lock.unlock();
+    Queue(std::move(job));
+}
+
+void PictureLoader::Queue(Job job)
+{
+    QMutexLocker lock(&mutex_);
+    if (closing_)
+        return;
+    job.id = nextId_++;
+    job.order = nextOrder_++;
+    jobs_.push_back(std::move(job));
+    if (!AddWorker())
+        return; // a running worker takes it when it is done
+    lock.unlock();
+    StartWorker();
+}
+
+bool PictureLoader::AddWorker()
+{
+    if (runners_ >= threads_)
+        return false;
+    ++runners_;
+    return true;
+}
+
+void PictureLoader::StartWorker()
+{
+    pool_.start([this] { Run(); });
+}
+
+bool PictureLoader::Idle() const
+{
+    QMutexLocker lock(&mutex_);
+    return jobs_.empty();
+}
+
+PictureLoader::Job* PictureLoader::NextJob()
+{
+    if (closing_)
+        return nullptr;
+    Job* best = nullptr;
+    for (Job& job : jobs_) {
+        if (job.started || (job.priority == Priority::Prefetch && prefetchesRunning_ > 0))
+            continue;
+        if (best == nullptr || job.priority > best->priority
+            || (job.priority == best->priority && job.order > best->order))
+            best = &job;
+    }
+    return best;
+}
+
+// A worker: takes the most urgent job until none is left that it may take.
+void PictureLoader::Run()
+{
+    QMutexLocker lock(&mutex_);
+    for (;;) {
+        Job* job = NextJob();
+        if (job == nullptr) {
+            --runners_;
+            return;
+        }
+        job->started = true;
+        job->startedAsPrefetch = job->priority == Priority::Prefetch;
+        if (job->startedAsPrefetch)
+            ++prefetchesRunning_;
+        // Jobs stay in the list until delivered, so job stays valid unlocked.
+        const std::string path = job->path;
+        QImage decoded = job->source;
+        Result result;
+        result.id = job->id;
+        result.scale = job->scale;
+        const QSize target = job->decodeTarget;
+        lock.unlock();
+
+        if (decoded.isNull()) {
+            ++decodes_;
+            result.decoded = decoded = Decode(path, target, result.scale);
+        }
+
+        lock.relock();
+        job->fitsTaken = true;
+        const std::vector<Fit> fits = job->fits;
+        lock.unlock();
+
+        for (const Fit& fit : fits)
+            result.fitted.emplace_back(fit, Fitted(decoded, fit));
+        if (!result.decoded.isNull())
+            result.decoded = decoded; // as marked by Fitted
+
+        lock.relock();
+        if (job->startedAsPrefetch)
+            --prefetchesRunning_;
+        if (!closing_)
+            QMetaObject::invokeMethod(this, [this, result] { Deliver(result); }, Qt::QueuedConnection);
+    }
+}
+
+void PictureLoader::Deliver(const Result& result)
+{
+    QMutexLocker lock(&mutex_);
+    const auto found = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& job) { return job.id == result.id; });
+    if (found == jobs_.end())
+        return;
+    Job job = std::move(*found);
+    jobs_.erase(found);
+    lock.unlock();
+
+    QImage decode = job.source;
+    if (job.source.isNull()) {
+        decode = result.decoded;
+        if (decode.isNull())
+            cache_.Insert(job.path, 8, QImage()); // unreadable: not tried again at any scale
+        else if (cache_.Find(job.path, result.scale + 1) == nullptr)
+            cache_.Insert(job.path, result.scale, decode);
+    }
+    for (const auto& [fit, image] : result.fitted)
+        if (!image.isNull())
+            cache_.SetFitted(job.path, result.scale, image);
+    if (!job.lateFits.empty() && !decode.isNull()) {
+        Job fits;
+        fits.path = job.path;
+        fits.scale = result.scale;
+        fits.source = decode;
+        fits.decodeTarget = job.decodeTarget;
+        fits.fits = std::move(job.lateFits);
+        fits.priority = job.priority;
+        Queue(std::move(fits));
+    }
+    // Last: a receiver may ask for more, or delete what it likes.
+    QPointer<PictureLoader> alive(this);
+    for (const auto& [fit, image] : result.fitted) {
+        if (alive.isNull())
+            return;
+        emit Loaded(job.path, fit, image);
+    }
+}
