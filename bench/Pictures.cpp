@@ -3,8 +3,8 @@
 //
 //   bench_Pictures [runs] [picture width] [picture height] [view width] [view height]
 //
-// For each run a new control shows the picture with an empty cache, and we
-// record the time from SetPicture and show to PictureDrawn, and the longest
+// For each run a new control in an open window shows the picture with an
+// empty cache, and we record the time from SetPicture and show to PictureDrawn, and the longest
 // gap between the ticks of a 2 ms timer on the UI thread meanwhile. A plain
 // libjpeg decode of the same file at the same scale, into fresh memory as any
 // decode gets, is timed between runs for comparison. Last, the time of a
@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -50,6 +51,11 @@ double Median(std::vector<double> values)
 double Max(const std::vector<double>& values)
 {
     return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+}
+
+double Min(const std::vector<double>& values)
+{
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
 }
 
 // The decode any program would do: the file at scale n/8 as RGB, row by row.
@@ -132,12 +138,19 @@ int main(int argc, char* argv[])
     PictureCache& cache = PictureCache::Shared();
     PictureLoader& loader = PictureLoader::Shared();
 
+    // The window the controls appear in, as a sheet appears in the catalog's.
+    QWidget window;
+    window.resize(std::max(viewSize.width(), 1600), std::max(viewSize.height(), 1000));
+    window.show();
+    while (!window.isVisible() || !window.windowHandle()->isExposed())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+
     Ticker ticker;
-    std::vector<double> toDrawn, gaps, plain;
+    std::vector<double> toDrawn, gaps, plain, ratios, idleGaps;
     int scale = 8;
     for (int run = 0; run < runs; ++run) {
         cache.Clear();
-        auto view = std::make_unique<PictureView>(nullptr, loader);
+        auto view = std::make_unique<PictureView>(&window, loader);
         view->resize(viewSize);
         QSignalSpy drawn(view.get(), &PictureView::PictureDrawn);
         ticker.Start();
@@ -157,16 +170,29 @@ int main(int argc, char* argv[])
         scale = catalog::ScaleNumeratorFor(size, qCeil(view->width() * ratio), qCeil(view->height() * ratio));
         view.reset();
         plain.push_back(PlainDecode(path, scale));
+        ratios.push_back(toDrawn.back() / plain.back());
+        // The same wait with nothing to do: the machine's own noise.
+        ticker.Start();
+        QElapsedTimer idle;
+        idle.start();
+        while (idle.elapsed() < static_cast<qint64>(toDrawn.back()) + 20)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        idleGaps.push_back(ticker.Stop());
     }
     std::printf("picture %dx%d, view %dx%d, scale %d/8, %d runs\n", pictureWidth, pictureHeight, viewSize.width(),
                 viewSize.height(), scale, runs);
-    std::printf("SetPicture+show to PictureDrawn: median %.1f ms, max %.1f ms\n", Median(toDrawn), Max(toDrawn));
-    std::printf("plain libjpeg decode at %d/8:      median %.1f ms, max %.1f ms\n", scale, Median(plain), Max(plain));
-    std::printf("ratio of medians: %.2f\n", Median(toDrawn) / Median(plain));
+    std::printf("SetPicture+show to PictureDrawn: median %.1f ms, min %.1f ms, max %.1f ms\n", Median(toDrawn),
+                Min(toDrawn), Max(toDrawn));
+    std::printf("plain libjpeg decode at %d/8:      median %.1f ms, min %.1f ms, max %.1f ms\n", scale, Median(plain),
+                Min(plain), Max(plain));
+    std::printf("ratio run by run: median %.2f; of medians %.2f, of minimums %.2f\n", Median(ratios),
+                Median(toDrawn) / Median(plain), Min(toDrawn) / Min(plain));
     std::printf("longest UI timer gap (2 ms timer) per run: median %.1f ms, max %.1f ms\n", Median(gaps), Max(gaps));
+    std::printf("  the same, idle:                         median %.1f ms, max %.1f ms\n", Median(idleGaps),
+                Max(idleGaps));
 
     // Repaints of a drawn control.
-    PictureView view(nullptr, loader);
+    PictureView view(&window, loader);
     QSignalSpy drawn(&view, &PictureView::PictureDrawn);
     view.resize(1600, 1000);
     view.SetPicture(path, size);

@@ -5,12 +5,101 @@
 #include "catalog/Picture.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QMutexLocker>
 #include <QPointer>
 
 #include <algorithm>
+#include <new>
 
 namespace {
+
+// Pixel memory of pictures that have gone, kept for the next ones: pages
+// fresh from the system cost more to fault in than the decode that fills them.
+// Images hand their block back from whatever thread drops them last.
+class PixelBlocks {
+public:
+    static PixelBlocks& Instance()
+    {
+        // Never destroyed: an image may outlive every static, and give back
+        // its block after them.
+        static PixelBlocks* blocks = new PixelBlocks;
+        return *blocks;
+    }
+
+    // A Format_RGB32 image whose pixels are not initialised; null when there
+    // is no memory for it.
+    QImage Image(int width, int height)
+    {
+        const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+        Block* block = Take(bytes);
+        if (block == nullptr)
+            return {};
+        return QImage(block->Pixels(), width, height, static_cast<qsizetype>(width) * 4, QImage::Format_RGB32,
+                      &PixelBlocks::Release, block);
+    }
+
+private:
+    struct alignas(64) Block {
+        std::size_t capacity;
+        uchar* Pixels() { return reinterpret_cast<uchar*>(this + 1); }
+    };
+
+    // Kept at most; a decode and a fit of a photograph for a large control
+    // together are about 6 MiB.
+    static constexpr std::size_t kKeptBytes = 16u * 1024u * 1024u;
+
+    Block* Take(std::size_t bytes)
+    {
+        {
+            QMutexLocker lock(&mutex_);
+            // The smallest kept block that is large enough and not wasteful.
+            auto best = kept_.end();
+            for (auto it = kept_.begin(); it != kept_.end(); ++it)
+                if ((*it)->capacity >= bytes && (*it)->capacity <= bytes + bytes / 2
+                    && (best == kept_.end() || (*it)->capacity < (*best)->capacity))
+                    best = it;
+            if (best != kept_.end()) {
+                Block* block = *best;
+                keptBytes_ -= block->capacity;
+                kept_.erase(best);
+                return block;
+            }
+        }
+        void* memory = ::operator new(sizeof(Block) + bytes, std::align_val_t {alignof(Block)}, std::nothrow);
+        if (memory == nullptr)
+            return nullptr;
+        return new (memory) Block {bytes};
+    }
+
+    static void Release(void* info)
+    {
+        auto* block = static_cast<Block*>(info);
+        PixelBlocks& blocks = Instance();
+        {
+            QMutexLocker lock(&blocks.mutex_);
+            if (block->capacity <= kKeptBytes) {
+                // Make room by dropping the oldest.
+                while (!blocks.kept_.empty() && blocks.keptBytes_ + block->capacity > kKeptBytes) {
+                    Block* oldest = blocks.kept_.front();
+                    blocks.kept_.erase(blocks.kept_.begin());
+                    blocks.keptBytes_ -= oldest->capacity;
+                    Free(oldest);
+                }
+                blocks.kept_.push_back(block);
+                blocks.keptBytes_ += block->capacity;
+                return;
+            }
+        }
+        Free(block);
+    }
+
+    static void Free(Block* block) { ::operator delete(block, std::align_val_t {alignof(Block)}); }
+
+    QMutex mutex_;
+    std::vector<Block*> kept_; // oldest first
+    std::size_t keptBytes_ = 0;
+};
 
 // Decodes straight into the image's own buffer; null when nothing decodes.
 QImage Decode(const std::string& path, QSize target, int& scale)
@@ -18,7 +107,9 @@ QImage Decode(const std::string& path, QSize target, int& scale)
     QImage image;
     const catalog::DecodedPicture decoded
         = catalog::DecodePictureInto(path, target.width(), target.height(), [&image](int width, int height) {
-              image = QImage(width, height, QImage::Format_RGB32);
+              image = PixelBlocks::Instance().Image(width, height);
+              if (image.isNull())
+                  return catalog::PixelBuffer {};
               return catalog::PixelBuffer {image.bits(), static_cast<std::ptrdiff_t>(image.bytesPerLine())};
           });
     scale = decoded.scaleNumerator;
@@ -36,7 +127,21 @@ QImage Fitted(QImage& decoded, const PictureLoader::Fit& fit)
             decoded.setDevicePixelRatio(fit.ratio);
         return decoded;
     }
-    QImage fitted = decoded.scaled(fit.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage fitted;
+    if (fit.size.width() * 2 >= decoded.width() && fit.size.height() * 2 >= decoded.height()) {
+        // At most halved, as from a decode at the covering scale: bilinear
+        // filtering loses nothing, and it can draw into kept memory.
+        fitted = PixelBlocks::Instance().Image(fit.size.width(), fit.size.height());
+        if (fitted.isNull())
+            return {};
+        QPainter painter(&fitted);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), fit.size), decoded);
+    } else {
+        // Shrunk further: averaged over the pixels each one covers.
+        fitted = decoded.scaled(fit.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     fitted.setDevicePixelRatio(fit.ratio);
     return fitted;
 }

@@ -26,8 +26,12 @@ void PictureView::SetPicture(const std::string& path, catalog::PictureSize size)
     size_ = size;
     shown_ = QImage();
     unreadable_ = false;
-    waiting_ = false;
-    disconnect(&loader_, &PictureLoader::Loaded, this, nullptr);
+    if (waiting_) {
+        waiting_ = false;
+        disconnect(&loader_, &PictureLoader::Loaded, this, nullptr);
+    }
+    // With a picture every pixel is painted: nothing beneath needs drawing first.
+    setAttribute(Qt::WA_OpaquePaintEvent, size.width > 0 && size.height > 0);
     update();
 }
 
