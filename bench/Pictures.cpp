@@ -152,14 +152,18 @@ int main(int argc, char* argv[])
         cache.Clear();
         auto view = std::make_unique<PictureView>(&window, loader);
         view->resize(viewSize);
-        QSignalSpy drawn(view.get(), &PictureView::PictureDrawn);
+        Clock::time_point drawnAt {};
+        QObject::connect(view.get(), &PictureView::PictureDrawn, [&drawnAt] {
+            if (drawnAt == Clock::time_point {})
+                drawnAt = Clock::now();
+        });
         ticker.Start();
         const auto start = Clock::now();
         view->SetPicture(path, size);
         view->show();
-        while (drawn.isEmpty())
+        while (drawnAt == Clock::time_point {})
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        toDrawn.push_back(MillisecondsSince(start));
+        toDrawn.push_back(std::chrono::duration<double, std::milli>(drawnAt - start).count());
         // A few more ticks, so a gap that ends after the picture counts too.
         QElapsedTimer settle;
         settle.start();
@@ -171,6 +175,8 @@ int main(int argc, char* argv[])
         view.reset();
         plain.push_back(PlainDecode(path, scale));
         ratios.push_back(toDrawn.back() / plain.back());
+        if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
+            std::printf("run %d: drawn %.1f ms, plain %.1f ms\n", run, toDrawn.back(), plain.back());
         // The same wait with nothing to do: the machine's own noise.
         ticker.Start();
         QElapsedTimer idle;

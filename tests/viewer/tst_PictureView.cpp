@@ -7,6 +7,7 @@
 #include "JpegMaker.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,9 +26,9 @@ class Pictures {
 public:
     std::string Path(const QString& name) const { return (dir_.path() + QLatin1Char('/') + name).toStdString(); }
 
-    std::string Jpeg(const QString& name, int width, int height) const
+    std::string Jpeg(const QString& name, int width, int height, int noise = 0) const
     {
-        return Write(name, QByteArray::fromStdString(testsupport::MakeJpeg(width, height)));
+        return Write(name, QByteArray::fromStdString(testsupport::MakeJpeg(width, height, noise)));
     }
 
     std::string Write(const QString& name, const QByteArray& bytes) const
@@ -52,6 +53,16 @@ bool Near(const QColor& a, const QColor& b, int tolerance = 12)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
         && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Pixels of a and b (the same size) with a channel further apart than tolerance.
+int Differing(const QImage& a, const QImage& b, int tolerance)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += !Near(a.pixelColor(x, y), b.pixelColor(x, y), tolerance);
+    return count;
 }
 
 QImage Grey(int side)
@@ -125,7 +136,7 @@ void tst_PictureView::cacheBudget()
 void tst_PictureView::pictureArrivesFromTheWorker()
 {
     Pictures pictures;
-    const std::string path = pictures.Jpeg("Big.jpg", 1600, 1200);
+    const std::string path = pictures.Jpeg("Big.jpg", 1600, 1200, 12);
     PictureCache cache(kBudget);
     PictureLoader loader(cache, 2);
     PictureView view(nullptr, loader);
@@ -154,6 +165,15 @@ void tst_PictureView::pictureArrivesFromTheWorker()
     QCOMPARE(entry->scale, scale);
     QCOMPARE(entry->image.size(), QSize(400, 300));
     QCOMPARE(entry->fitted.size(), device); // drawn without scaling
+    // Every pixel of the fit is the decode's, drawn stretched: none is left
+    // from whatever the reused memory held before.
+    QImage whole(device, QImage::Format_RGB32);
+    {
+        QPainter painter(&whole);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), device), entry->image);
+    }
+    QCOMPARE(Differing(entry->fitted, whole, 2), 0);
     // The gradient, corner to corner: red grows to the right, green downwards.
     QVERIFY(Near(Pixel(view, 0, 0), QColor(0, 0, 128)));
     QVERIFY(Near(Pixel(view, 299, 199), QColor(254, 254, 128)));
