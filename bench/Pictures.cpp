@@ -6,8 +6,8 @@
 // For each run a new control in an open window shows the picture with an
 // empty cache, and we record the time from SetPicture and show to PictureDrawn, and the longest
 // gap between the ticks of a 2 ms timer on the UI thread meanwhile. A plain
-// libjpeg decode of the same file at the same scale, into fresh memory as any
-// decode gets, is timed between runs for comparison. Last, the time of a
+// libjpeg decode of the same file at the same scale, into memory it has
+// used before, is timed between runs for comparison. Last, the time of a
 // repaint of a drawn control 1600 x 1000.
 #include "PictureCache.h"
 #include "PictureLoader.h"
@@ -58,8 +58,9 @@ double Min(const std::vector<double>& values)
     return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
 }
 
-// The decode any program would do: the file at scale n/8 as RGB, row by row.
-double PlainDecode(const std::string& path, int scale)
+// The decode any program would do: the file at scale n/8 as RGB, row by row,
+// into memory used before (so the time is the decode's alone).
+double PlainDecode(const std::string& path, int scale, std::vector<JSAMPLE>& pixels)
 {
     const auto start = Clock::now();
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -73,7 +74,7 @@ double PlainDecode(const std::string& path, int scale)
     info.scale_denom = 8;
     jpeg_start_decompress(&info);
     const std::size_t row = static_cast<std::size_t>(info.output_width) * info.output_components;
-    std::vector<JSAMPLE> pixels(row * info.output_height);
+    pixels.resize(row * info.output_height);
     while (info.output_scanline < info.output_height) {
         JSAMPROW rows[] = {pixels.data() + row * info.output_scanline};
         jpeg_read_scanlines(&info, rows, 1);
@@ -145,10 +146,9 @@ int main(int argc, char* argv[])
     while (!window.isVisible() || !window.windowHandle()->isExposed())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
 
-    Ticker ticker;
-    std::vector<double> toDrawn, gaps, plain, ratios, idleGaps;
-    int scale = 8;
-    for (int run = 0; run < runs; ++run) {
+    // Shows the picture in a new control with an empty cache; the time to
+    // PictureDrawn.
+    const auto showOnce = [&](bool ticking, Ticker& ticker) {
         cache.Clear();
         auto view = std::make_unique<PictureView>(&window, loader);
         view->resize(viewSize);
@@ -157,31 +157,44 @@ int main(int argc, char* argv[])
             if (drawnAt == Clock::time_point {})
                 drawnAt = Clock::now();
         });
-        ticker.Start();
+        if (ticking)
+            ticker.Start();
         const auto start = Clock::now();
         view->SetPicture(path, size);
         view->show();
         while (drawnAt == Clock::time_point {})
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        toDrawn.push_back(std::chrono::duration<double, std::milli>(drawnAt - start).count());
+        return std::chrono::duration<double, std::milli>(drawnAt - start).count();
+    };
+
+    // Without the timer first: its ticks would take from a decode on a busy
+    // processor, and the plain decode has none.
+    Ticker ticker;
+    std::vector<double> toDrawn, gaps, plain, ratios, idleGaps;
+    std::vector<JSAMPLE> plainPixels;
+    const int scale = catalog::ScaleNumeratorFor(size, qCeil(viewSize.width() * window.devicePixelRatioF()),
+                                                 qCeil(viewSize.height() * window.devicePixelRatioF()));
+    PlainDecode(path, scale, plainPixels); // faults its memory in
+    for (int run = 0; run < runs; ++run) {
+        toDrawn.push_back(showOnce(false, ticker));
+        plain.push_back(PlainDecode(path, scale, plainPixels));
+        ratios.push_back(toDrawn.back() / plain.back());
+        if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
+            std::printf("run %d: drawn %.1f ms, plain %.1f ms\n", run, toDrawn.back(), plain.back());
+    }
+    for (int run = 0; run < runs; ++run) {
+        const double shown = showOnce(true, ticker);
         // A few more ticks, so a gap that ends after the picture counts too.
         QElapsedTimer settle;
         settle.start();
         while (settle.elapsed() < 20)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         gaps.push_back(ticker.Stop());
-        const qreal ratio = view->devicePixelRatioF();
-        scale = catalog::ScaleNumeratorFor(size, qCeil(view->width() * ratio), qCeil(view->height() * ratio));
-        view.reset();
-        plain.push_back(PlainDecode(path, scale));
-        ratios.push_back(toDrawn.back() / plain.back());
-        if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
-            std::printf("run %d: drawn %.1f ms, plain %.1f ms\n", run, toDrawn.back(), plain.back());
         // The same wait with nothing to do: the machine's own noise.
         ticker.Start();
         QElapsedTimer idle;
         idle.start();
-        while (idle.elapsed() < static_cast<qint64>(toDrawn.back()) + 20)
+        while (idle.elapsed() < static_cast<qint64>(shown) + 20)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         idleGaps.push_back(ticker.Stop());
     }

@@ -82,6 +82,10 @@ constexpr long long kMaxDecodedPixels = 64LL * 1024 * 1024;
 
 constexpr std::uint32_t kGrey = 0xFFC0C0C0u;
 
+// Files up to this size are read whole before decoding; larger ones, which no
+// photograph is, as the decode goes.
+constexpr off_t kReadWholeBytes = 64 * 1024 * 1024;
+
 // libjpeg's 4-byte layout that reads as 0xFFRRGGBB in the machine's byte order.
 // The alpha variants, because the X byte of the "RGBX" ones is left undefined.
 constexpr J_COLOR_SPACE kNativeRgb32 = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
@@ -122,7 +126,14 @@ void GreyFrom(Decoding& d, std::size_t first)
 
 // Decodes into the buffer allocate gives. Every local lives in d, so nothing
 // here is left stale by a jump back from libjpeg.
-void Decode(Decoding& d, std::FILE* file, int targetWidth, int targetHeight, const PixelAllocator& allocate)
+// Where the compressed data comes from: the file read whole, or the file
+// itself when it was too large to read in one go.
+struct Source {
+    std::FILE* file = nullptr;
+    const std::vector<unsigned char>* bytes = nullptr;
+};
+
+void Decode(Decoding& d, const Source& source, int targetWidth, int targetHeight, const PixelAllocator& allocate)
 {
     jpeg_decompress_struct& info = d.info;
     if (setjmp(d.errors.jump)) {
@@ -133,7 +144,10 @@ void Decode(Decoding& d, std::FILE* file, int targetWidth, int targetHeight, con
         return;
     }
     jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
+    if (source.bytes != nullptr)
+        jpeg_mem_src(&info, source.bytes->data(), static_cast<unsigned long>(source.bytes->size()));
+    else
+        jpeg_stdio_src(&info, source.file);
     jpeg_read_header(&info, TRUE);
 
     d.picture.scaleNumerator = ScaleNumeratorFor(
@@ -245,9 +259,19 @@ DecodedPicture DecodePictureInto(const std::string& path, int targetWidth, int t
     File file = OpenPicture(path, size);
     if (!file || size == 0)
         return {};
+    // Read whole, the file costs one system call instead of one per 4 KiB.
+    std::vector<unsigned char> bytes;
+    Source source {file.get(), nullptr};
+    if (size <= kReadWholeBytes) {
+        bytes.resize(static_cast<std::size_t>(size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+        if (bytes.empty())
+            return {};
+        source.bytes = &bytes;
+    }
     Decoding decoding;
     InitErrors(decoding.info, decoding.errors);
-    Decode(decoding, file.get(), targetWidth, targetHeight, allocate);
+    Decode(decoding, source, targetWidth, targetHeight, allocate);
     jpeg_destroy_decompress(&decoding.info);
     return decoding.picture;
 }
