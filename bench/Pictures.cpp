@@ -224,6 +224,21 @@ int main(int argc, char* argv[])
         view.repaint();
     std::printf("repaint of a drawn control 1600x1000: %.2f ms (%d repaints, %d drawn)\n",
                 MillisecondsSince(start) / repaints, repaints, static_cast<int>(drawn.count()) - 1);
+
+    // A repaint right after a resize, before the refit for the new size is
+    // back: the last picture stretched.
+    std::vector<double> resized;
+    for (int index = 0; index < 20; ++index) {
+        drawn.clear();
+        view.resize(index % 2 == 0 ? QSize(1500, 950) : QSize(1600, 1000));
+        const auto before = Clock::now();
+        view.repaint();
+        resized.push_back(MillisecondsSince(before));
+        while (drawn.isEmpty())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    std::printf("repaint just after a resize (until the refit arrives): median %.2f ms, max %.2f ms\n",
+                Median(resized), Max(resized));
     QFile::remove(QString::fromStdString(path));
     return 0;
 }
