@@ -229,10 +229,32 @@ void PictureLoader::Queue(Job job)
     job.id = nextId_++;
     job.order = nextOrder_++;
     jobs_.push_back(std::move(job));
-    if (!AddWorker())
-        return; // a running worker takes it when it is done
+    const std::string dropped = DropOverflow();
+    const bool start = AddWorker(); // else a running worker takes it when it is done
     lock.unlock();
-    StartWorker();
+    if (!dropped.empty())
+        emit Dropped(dropped);
+    if (start)
+        StartWorker();
+}
+
+std::string PictureLoader::DropOverflow()
+{
+    int waiting = 0;
+    auto least = jobs_.end();
+    for (auto job = jobs_.begin(); job != jobs_.end(); ++job) {
+        if (job->started)
+            continue;
+        ++waiting;
+        if (least == jobs_.end() || job->priority < least->priority
+            || (job->priority == least->priority && job->order < least->order))
+            least = job;
+    }
+    if (waiting <= kMaxWaiting)
+        return {};
+    std::string path = least->path;
+    jobs_.erase(least);
+    return path;
 }
 
 bool PictureLoader::AddWorker()

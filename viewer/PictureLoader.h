@@ -9,6 +9,8 @@
 // already being decoded at that scale or finer joins it. Pictures for the
 // sheet in front go before prefetches, the newest request first; at most one
 // prefetch runs at a time, so a thread stays free for the sheet in front.
+// Of the requests not started, only the most urgent few are kept: flipping
+// through many sheets leaves no backlog of pictures nobody looks at.
 //
 // Destroying the loader drops what has not started and waits for what has;
 // nothing is delivered afterwards.
@@ -67,6 +69,9 @@ signals:
     // A fit of path arrived (null when the file could not be read at all);
     // the cache has been updated before this is emitted.
     void Loaded(const std::string& path, const PictureLoader::Fit& fit, const QImage& fitted);
+    // A request for path was dropped before it started, for more urgent ones;
+    // whoever still wants the picture asks again.
+    void Dropped(const std::string& path);
 
 private:
     struct Job {
@@ -96,9 +101,12 @@ private:
     // With mutex_ held: the most urgent job a worker may take; whether one
     // more worker may start (counted as started).
     Job* NextJob();
+    std::string DropOverflow(); // the path of the job dropped, or empty
     bool AddWorker();
     void StartWorker();
 
+
+    static constexpr int kMaxWaiting = 8;
 
     PictureCache& cache_;
     mutable QMutex mutex_;

@@ -26,10 +26,7 @@ void PictureView::SetPicture(const std::string& path, catalog::PictureSize size)
     size_ = size;
     shown_ = QImage();
     unreadable_ = false;
-    if (waiting_) {
-        waiting_ = false;
-        disconnect(&loader_, &PictureLoader::Loaded, this, nullptr);
-    }
+    StopWaiting();
     // With a picture every pixel is painted: nothing beneath needs drawing first.
     setAttribute(Qt::WA_OpaquePaintEvent, size.width > 0 && size.height > 0);
     update();
@@ -81,8 +78,11 @@ void PictureView::Fetch(const Need& need)
     }
     if (waiting_ && pending_ == need.fit)
         return;
-    if (!waiting_)
+    if (!waiting_) {
+        // Only while waiting: a loader's signal would otherwise reach every sheet.
         connect(&loader_, &PictureLoader::Loaded, this, &PictureView::OnLoaded, Qt::UniqueConnection);
+        connect(&loader_, &PictureLoader::Dropped, this, &PictureView::OnDropped, Qt::UniqueConnection);
+    }
     waiting_ = true;
     pending_ = need.fit;
     loader_.Request(path_, need.scale, need.fit, PictureLoader::Priority::Show);
@@ -94,16 +94,31 @@ void PictureView::OnLoaded(const std::string& path, const PictureLoader::Fit& fi
         return;
     if (fitted.isNull())
         unreadable_ = true;
-    if (fitted.isNull() || fit == pending_) {
-        waiting_ = false;
-        disconnect(&loader_, &PictureLoader::Loaded, this, nullptr);
-    }
+    if (fitted.isNull() || fit == pending_)
+        StopWaiting();
     // A hidden control keeps nothing: thousands of sheets may have been shown.
     if (!isVisible())
         return;
     if (Fits(fitted, CurrentNeed()))
         shown_ = fitted;
     update();
+}
+
+void PictureView::OnDropped(const std::string& path)
+{
+    if (path != path_)
+        return;
+    // Asked again when next painted, the newest request then.
+    StopWaiting();
+    update();
+}
+
+void PictureView::StopWaiting()
+{
+    if (!waiting_)
+        return;
+    waiting_ = false;
+    disconnect(&loader_, nullptr, this, nullptr);
 }
 
 void PictureView::paintEvent(QPaintEvent*)

@@ -66,6 +66,8 @@ private:
     // Takes the picture from the cache or asks the loader for it.
     void Fetch(const Need& need);
     void OnLoaded(const std::string& path, const PictureLoader::Fit& fit, const QImage& fitted);
+    void OnDropped(const std::string& path);
+    void StopWaiting();
 
     PictureLoader& loader_;
     std::string path_;

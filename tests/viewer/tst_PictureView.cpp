@@ -84,6 +84,7 @@ private slots:
     void prefetchFillsTheCache();
     void oneDecodeForManyRequests();
     void sheetInFrontGoesBeforePrefetches();
+    void flippingLeavesNoBacklog();
     void destroyedMidDecode();
 };
 
@@ -323,6 +324,36 @@ void tst_PictureView::sheetInFrontGoesBeforePrefetches()
     QCOMPARE(order.size(), std::size_t(3));
     const auto at = [&order](const std::string& path) { return std::find(order.begin(), order.end(), path); };
     QVERIFY(at(front) < at(later));
+}
+
+void tst_PictureView::flippingLeavesNoBacklog()
+{
+    Pictures pictures;
+    const std::string busy = pictures.Jpeg("Busy.jpg", 3000, 2000);
+    std::vector<std::string> flipped;
+    for (int index = 0; index < 12; ++index)
+        flipped.push_back(pictures.Jpeg(QStringLiteral("Sheet%1.jpg").arg(index), 160, 120));
+    PictureCache cache(kBudget);
+    PictureLoader loader(cache, 1);
+    QSignalSpy dropped(&loader, &PictureLoader::Dropped);
+    loader.Request(busy, 8, {QSize(3000, 2000), 1.0}, PictureLoader::Priority::Show);
+
+    // The control in front asks while the worker is busy, then twelve more
+    // sheets ask after it: it is dropped with the oldest, and asks again.
+    PictureView front(nullptr, loader);
+    QSignalSpy drawn(&front, &PictureView::PictureDrawn);
+    const std::string frontPath = pictures.Jpeg("Front.jpg", 800, 600);
+    front.SetPicture(frontPath, {800, 600});
+    front.resize(200, 150);
+    front.show();
+    front.grab();
+    for (const std::string& path : flipped)
+        loader.Request(path, 1, {QSize(20, 15), 1.0}, PictureLoader::Priority::Show);
+    QVERIFY(dropped.count() > 0);
+    QCOMPARE(dropped.first().first().value<std::string>(), frontPath);
+    QVERIFY(drawn.wait());
+    QTRY_VERIFY(loader.Idle());
+    QVERIFY(loader.Decodes() < 1 + 12 + 1);
 }
 
 void tst_PictureView::destroyedMidDecode()
