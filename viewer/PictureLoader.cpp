@@ -5,8 +5,8 @@
 #include "catalog/Picture.h"
 
 #include <QCoreApplication>
-#include <QPainter>
 #include <QMutexLocker>
+#include <QPainter>
 #include <QPointer>
 
 #include <algorithm>

@@ -12,8 +12,9 @@
 // Of the requests not started, only the most urgent few are kept: flipping
 // through many sheets leaves no backlog of pictures nobody looks at.
 //
-// Destroying the loader drops what has not started and waits for what has;
-// nothing is delivered afterwards.
+// Requests are made and results delivered on the UI thread, which owns the
+// cache. Destroying the loader drops what has not started and waits for what
+// has; nothing is delivered afterwards.
 #pragma once
 
 #include <QImage>
@@ -98,15 +99,15 @@ private:
     void Run();
     void Deliver(const Result& result);
     void Queue(Job job);
-    // With mutex_ held: the most urgent job a worker may take; whether one
-    // more worker may start (counted as started).
-    Job* NextJob();
-    std::string DropOverflow(); // the path of the job dropped, or empty
-    bool AddWorker();
     void StartWorker();
+    // With mutex_ held: the most urgent job a worker may take; the least
+    // urgent job not started dropped when too many wait (its path, or empty);
+    // whether one more worker may start (then counted as started).
+    Job* NextJob();
+    std::string DropOverflow();
+    bool AddWorker();
 
-
-    static constexpr int kMaxWaiting = 8;
+    static constexpr int kMaxWaiting = 8; // requests not started
 
     PictureCache& cache_;
     mutable QMutex mutex_;

@@ -21,6 +21,7 @@ class PictureView : public QWidget {
     Q_OBJECT
 
 public:
+    // With the program's loader, or with loader, which must outlive the control.
     explicit PictureView(QWidget* parent);
     PictureView(QWidget* parent, PictureLoader& loader);
 
@@ -32,11 +33,13 @@ public:
     const std::string& PicturePath() const { return path_; }
 
     // True once the decoded picture, scaled for the control's current size,
-    // is at hand: the next paint draws it.
+    // is at hand: the next paint draws it. A hidden control keeps none.
     bool PictureReady() const;
 
-    // Warms the cache with a picture a control of target size (logical
-    // pixels) will want, behind every picture a shown control asks for.
+    // Warms the cache with the picture a control of target size (logical
+    // pixels) will want, behind every picture a shown control asks for: with
+    // the program's loader and the application's device pixel ratio, or as
+    // given.
     static void Prefetch(const std::string& path, catalog::PictureSize size, QSize target);
     static void Prefetch(PictureLoader& loader, const std::string& path, catalog::PictureSize size, QSize target,
                          qreal ratio);
