@@ -4,10 +4,13 @@
 #include "PictureLoader.h"
 #include "PictureView.h"
 
+#include "ui/ErrorReport.h"
+
 #include "JpegMaker.h"
 
 #include <QFile>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -212,7 +215,11 @@ void tst_PictureView::pictureArrivesFromTheWorker()
 
 void tst_PictureView::damagedAndUnreadablePictures()
 {
-    QTest::failOnWarning(QRegularExpression(QStringLiteral("JPEG|jpeg|[Cc]orrupt")));
+    QStringList reports;
+    ui::SetErrorSink([&reports](const std::string&, const std::string& text) {
+        reports.append(QString::fromStdString(text));
+    });
+    const auto restore = qScopeGuard([] { ui::SetErrorSink({}); });
     Pictures pictures;
     QByteArray jpeg = QByteArray::fromStdString(testsupport::MakeJpeg(640, 480));
     jpeg.truncate(jpeg.size() / 3); // the header stays, the data break off
@@ -250,6 +257,7 @@ void tst_PictureView::damagedAndUnreadablePictures()
     QCOMPARE(loader.Decodes(), decodes);
     QCOMPARE(never.count(), 0);
     QVERIFY(!unreadable.PictureReady());
+    QCOMPARE(reports, QStringList()); // neither is reported as an error
 }
 
 void tst_PictureView::prefetchFillsTheCache()
