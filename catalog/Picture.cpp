@@ -2,12 +2,15 @@
 
 #include "Errors.h"
 
+#include <bit>
 #include <csetjmp>
+#include <cstring>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include <jpeglib.h>
 // After jpeglib.h, which it needs.
@@ -21,6 +24,7 @@ namespace {
 struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
+    bool dataEnded = false; // the data broke off: from here on libjpeg invents rows
 };
 
 void ErrorExit(j_common_ptr info)
@@ -31,8 +35,12 @@ void ErrorExit(j_common_ptr info)
 // Counts warnings as the library's own handler does, without printing them.
 void IgnoreMessage(j_common_ptr info, int level)
 {
-    if (level < 0)
-        ++info->err->num_warnings;
+    if (level >= 0)
+        return;
+    ++info->err->num_warnings;
+    const int code = info->err->msg_code;
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)
+        reinterpret_cast<ErrorManager*>(info->err)->dataEnded = true;
 }
 void IgnoreOutput(j_common_ptr) {}
 
@@ -74,40 +82,119 @@ constexpr long long kMaxDecodedPixels = 64LL * 1024 * 1024;
 
 constexpr std::uint32_t kGrey = 0xFFC0C0C0u;
 
+// Files up to this size are read whole before decoding; larger ones, which no
+// photograph is, as the decode goes.
+constexpr off_t kReadWholeBytes = 64 * 1024 * 1024;
+
+// libjpeg's 4-byte layout that reads as 0xFFRRGGBB in the machine's byte order.
+// The alpha variants, because the X byte of the "RGBX" ones is left undefined.
+constexpr J_COLOR_SPACE kNativeRgb32 = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+
+void Store(JSAMPLE* pixel, std::uint32_t value)
+{
+    std::memcpy(pixel, &value, sizeof value);
+}
+
 std::uint32_t Rgb(unsigned r, unsigned g, unsigned b)
 {
     return 0xFF000000u | (r << 16) | (g << 8) | b;
 }
 
-// Reads scanlines into picture; returns normally or by a jump from libjpeg.
-void ReadRows(jpeg_decompress_struct& info, DecodedPicture& picture, std::vector<JSAMPLE>& row)
+// Adobe writes CMYK inverted and libjpeg hands it over as stored; each pixel is
+// as wide as its RGB32 replacement, so a row converts in place.
+void CmykToRgb32(JSAMPROW row, JDIMENSION width)
 {
-    const int components = info.output_components;
-    const bool cmyk = info.out_color_space == JCS_CMYK;
-    const bool grey = info.out_color_space == JCS_GRAYSCALE;
-    while (info.output_scanline < info.output_height) {
-        const std::size_t y = info.output_scanline;
-        JSAMPROW rows[1] = {row.data()};
-        if (jpeg_read_scanlines(&info, rows, 1) != 1)
-            break;
-        // Past the end of the data libjpeg invents rows; leave them grey instead.
-        const int code = info.err->msg_code;
-        if (info.err->num_warnings > 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER))
-            break;
-        std::uint32_t* out = picture.pixels.data() + y * static_cast<std::size_t>(picture.width);
-        for (int x = 0; x < picture.width; ++x) {
-            const JSAMPLE* p = row.data() + static_cast<std::size_t>(x) * static_cast<std::size_t>(components);
-            if (grey) {
-                out[x] = Rgb(p[0], p[0], p[0]);
-            } else if (cmyk) {
-                // Adobe writes CMYK inverted; libjpeg hands it over as stored.
-                const unsigned k = p[3];
-                out[x] = Rgb(p[0] * k / 255, p[1] * k / 255, p[2] * k / 255);
-            } else {
-                out[x] = Rgb(p[0], p[1], p[2]);
-            }
-        }
+    for (JDIMENSION x = 0; x < width; ++x, row += 4) {
+        const unsigned k = row[3];
+        Store(row, Rgb(row[0] * k / 255, row[1] * k / 255, row[2] * k / 255));
     }
+}
+
+struct Decoding {
+    jpeg_decompress_struct info {};
+    ErrorManager errors {};
+    DecodedPicture picture;
+    std::vector<JSAMPROW> rows; // into the caller's buffer, one per output row
+};
+
+void GreyFrom(Decoding& d, std::size_t first)
+{
+    for (std::size_t y = first; y < d.rows.size(); ++y)
+        for (int x = 0; x < d.picture.width; ++x)
+            Store(d.rows[y] + static_cast<std::size_t>(x) * 4, kGrey);
+}
+
+// Decodes into the buffer allocate gives. Every local lives in d, so nothing
+// here is left stale by a jump back from libjpeg.
+// Where the compressed data comes from: the file read whole, or the file
+// itself when it was too large to read in one go.
+struct Source {
+    std::FILE* file = nullptr;
+    const std::vector<unsigned char>* bytes = nullptr;
+};
+
+void Decode(Decoding& d, const Source& source, int targetWidth, int targetHeight, const PixelAllocator& allocate)
+{
+    jpeg_decompress_struct& info = d.info;
+    if (setjmp(d.errors.jump)) {
+        // Rows read before the failure stay; the one being read and the rest are grey.
+        if (!d.rows.empty())
+            GreyFrom(d, info.output_scanline);
+        d.picture.complete = false;
+        return;
+    }
+    jpeg_create_decompress(&info);
+    if (source.bytes != nullptr)
+        jpeg_mem_src(&info, source.bytes->data(), static_cast<unsigned long>(source.bytes->size()));
+    else
+        jpeg_stdio_src(&info, source.file);
+    jpeg_read_header(&info, TRUE);
+
+    d.picture.scaleNumerator = ScaleNumeratorFor(
+        {static_cast<int>(info.image_width), static_cast<int>(info.image_height)}, targetWidth, targetHeight);
+    info.scale_num = static_cast<unsigned>(d.picture.scaleNumerator);
+    info.scale_denom = 8;
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : kNativeRgb32;
+    jpeg_calc_output_dimensions(&info);
+    if (static_cast<long long>(info.output_width) * info.output_height > kMaxDecodedPixels)
+        return;
+
+    jpeg_start_decompress(&info);
+    const int width = static_cast<int>(info.output_width);
+    const int height = static_cast<int>(info.output_height);
+    PixelBuffer buffer;
+    try {
+        buffer = allocate(width, height);
+    } catch (...) {
+        return;
+    }
+    if (buffer.first == nullptr || buffer.stride < static_cast<std::ptrdiff_t>(width) * 4)
+        return;
+    d.picture.width = width;
+    d.picture.height = height;
+    d.rows.resize(static_cast<std::size_t>(height));
+    for (std::size_t y = 0; y < d.rows.size(); ++y)
+        d.rows[y] = buffer.first + static_cast<std::ptrdiff_t>(y) * buffer.stride;
+
+    // As many rows a call as libjpeg will give (at least rec_outbuf_height),
+    // each straight into its place.
+    while (info.output_scanline < info.output_height) {
+        const JDIMENSION first = info.output_scanline;
+        const JDIMENSION read = jpeg_read_scanlines(&info, d.rows.data() + first, info.output_height - first);
+        // Past the end of the data libjpeg invents rows; leave them grey instead.
+        if (read == 0 || d.errors.dataEnded) {
+            GreyFrom(d, first);
+            break;
+        }
+        if (cmyk)
+            for (JDIMENSION y = first; y < first + read; ++y)
+                CmykToRgb32(d.rows[y], info.output_width);
+    }
+    d.picture.complete = info.output_scanline == info.output_height && !d.errors.dataEnded
+        && d.errors.pub.num_warnings == 0;
+    if (d.picture.complete)
+        jpeg_finish_decompress(&info);
 }
 
 } // namespace
@@ -165,57 +252,28 @@ int ScaleNumeratorFor(PictureSize picture, int targetWidth, int targetHeight)
     return 8;
 }
 
-DecodedPicture DecodePicture(const std::string& path, int targetWidth, int targetHeight)
+DecodedPicture DecodePictureInto(const std::string& path, int targetWidth, int targetHeight,
+                                 const PixelAllocator& allocate)
 {
-    DecodedPicture picture;
     off_t size = 0;
     File file = OpenPicture(path, size);
     if (!file || size == 0)
-        return picture;
-
-    jpeg_decompress_struct info {};
-    ErrorManager errors {};
-    InitErrors(info, errors);
-    std::vector<JSAMPLE> row;
-    if (setjmp(errors.jump)) {
-        // Whatever was decoded before the failure stays; the rest is grey.
-        jpeg_destroy_decompress(&info);
-        picture.complete = false;
-        return picture;
+        return {};
+    // Read whole, the file costs one system call instead of one per 4 KiB.
+    std::vector<unsigned char> bytes;
+    Source source {file.get(), nullptr};
+    if (size <= kReadWholeBytes) {
+        bytes.resize(static_cast<std::size_t>(size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+        if (bytes.empty())
+            return {};
+        source.bytes = &bytes;
     }
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file.get());
-    jpeg_read_header(&info, TRUE);
-
-    picture.scaleNumerator = ScaleNumeratorFor(
-        {static_cast<int>(info.image_width), static_cast<int>(info.image_height)}, targetWidth, targetHeight);
-    info.scale_num = static_cast<unsigned>(picture.scaleNumerator);
-    info.scale_denom = 8;
-    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK)
-        info.out_color_space = JCS_CMYK;
-    else if (info.jpeg_color_space == JCS_GRAYSCALE)
-        info.out_color_space = JCS_GRAYSCALE;
-    else
-        info.out_color_space = JCS_RGB;
-    jpeg_calc_output_dimensions(&info);
-    if (static_cast<long long>(info.output_width) * info.output_height > kMaxDecodedPixels) {
-        jpeg_destroy_decompress(&info);
-        return picture;
-    }
-
-    jpeg_start_decompress(&info);
-    picture.width = static_cast<int>(info.output_width);
-    picture.height = static_cast<int>(info.output_height);
-    picture.pixels.assign(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height), kGrey);
-    row.resize(static_cast<std::size_t>(info.output_width) * static_cast<std::size_t>(info.output_components));
-    ReadRows(info, picture, row);
-    picture.complete = info.output_scanline == info.output_height && errors.pub.num_warnings == 0;
-    if (picture.complete)
-        jpeg_finish_decompress(&info);
-    else
-        jpeg_abort_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return picture;
+    Decoding decoding;
+    InitErrors(decoding.info, decoding.errors);
+    Decode(decoding, source, targetWidth, targetHeight, allocate);
+    jpeg_destroy_decompress(&decoding.info);
+    return decoding.picture;
 }
 
 } // namespace catalog

@@ -1,9 +1,10 @@
 // JPEG pictures through libjpeg: the frame header at start-up, pixels later.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <vector>
 
 namespace catalog {
 
@@ -31,20 +32,34 @@ std::string PictureHint(const std::string& path, PictureSize size, std::int32_t 
 // target in both directions (8 when none does).
 int ScaleNumeratorFor(PictureSize picture, int targetWidth, int targetHeight);
 
-// Pixels of a picture decoded at a scale: 0xFFRRGGBB per pixel, row by row
-// (the layout of a 32-bit RGB image).
+// Where a decode writes its pixels: the first row's address and the distance
+// in bytes from one row to the next (at least 4 * width; rows 4-byte aligned).
+struct PixelBuffer {
+    std::uint8_t* first = nullptr;
+    std::ptrdiff_t stride = 0;
+};
+
+// Called once the decoded size is known, before any pixel is written. A
+// buffer with a null address declines the picture.
+using PixelAllocator = std::function<PixelBuffer(int width, int height)>;
+
+// What a decode gave: the size and scale of the pixels written, and whether
+// the data lasted to the end.
 struct DecodedPicture {
     int width = 0;
     int height = 0;
     int scaleNumerator = 8;
     bool complete = false; // false when the data broke off; the rest is grey
-    std::vector<std::uint32_t> pixels;
-    std::size_t Bytes() const { return pixels.size() * sizeof(std::uint32_t); }
 };
 
-// Decodes the JPEG file at path at ScaleNumeratorFor(target). Never throws and
-// never crashes on damaged data: what decodes is kept, the rest of the picture
-// is grey; a file that cannot be opened or read at all gives width 0.
-DecodedPicture DecodePicture(const std::string& path, int targetWidth, int targetHeight);
+// Decodes the JPEG file at path at ScaleNumeratorFor(target) into the buffer
+// allocate gives: 32 bits a pixel, 0xFFRRGGBB in the machine's byte order (the
+// layout of a QImage::Format_RGB32). Never throws and never crashes on damaged
+// data: what decodes is kept, the rows past where the data broke off are grey.
+// A file that cannot be opened or read at all, a picture of more than 64 M
+// pixels at that scale, or a declined buffer gives width 0 and leaves the
+// buffer unwritten (allocate is not called for the first two).
+DecodedPicture DecodePictureInto(const std::string& path, int targetWidth, int targetHeight,
+                                 const PixelAllocator& allocate);
 
 } // namespace catalog

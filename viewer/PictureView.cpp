@@ -2,37 +2,123 @@
 
 #include "PictureCache.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 
 #include <cmath>
-#include <vector>
 
 namespace {
 
-// The decoded pixels become the image's buffer without a copy; the image frees
-// them when its last copy goes.
-QImage ToImage(catalog::DecodedPicture&& decoded)
+QSize DeviceSize(QSize size, qreal ratio)
 {
-    if (decoded.width <= 0 || decoded.height <= 0)
-        return {};
-    auto* pixels = new std::vector<std::uint32_t>(std::move(decoded.pixels));
-    return QImage(
-        reinterpret_cast<const uchar*>(pixels->data()), decoded.width, decoded.height,
-        static_cast<qsizetype>(decoded.width) * 4, QImage::Format_RGB32,
-        [](void* buffer) { delete static_cast<std::vector<std::uint32_t>*>(buffer); }, pixels);
+    return {static_cast<int>(std::ceil(size.width() * ratio)), static_cast<int>(std::ceil(size.height() * ratio))};
 }
 
 } // namespace
 
-PictureView::PictureView(QWidget* parent) : PictureView(parent, PictureCache::Shared()) {}
+PictureView::PictureView(QWidget* parent) : PictureView(parent, PictureLoader::Shared()) {}
 
-PictureView::PictureView(QWidget* parent, PictureCache& cache) : QWidget(parent), cache_(cache) {}
+PictureView::PictureView(QWidget* parent, PictureLoader& loader) : QWidget(parent), loader_(loader) {}
 
 void PictureView::SetPicture(const std::string& path, catalog::PictureSize size)
 {
     path_ = path;
     size_ = size;
+    shown_ = QImage();
+    unreadable_ = false;
+    StopWaiting();
+    // With a picture every pixel is painted: nothing beneath needs drawing first.
+    setAttribute(Qt::WA_OpaquePaintEvent, size.width > 0 && size.height > 0);
     update();
+}
+
+void PictureView::Prefetch(const std::string& path, catalog::PictureSize size, QSize target)
+{
+    Prefetch(PictureLoader::Shared(), path, size, target, qGuiApp->devicePixelRatio());
+}
+
+void PictureView::Prefetch(PictureLoader& loader, const std::string& path, catalog::PictureSize size, QSize target,
+                           qreal ratio)
+{
+    if (path.empty() || size.width <= 0 || size.height <= 0 || target.isEmpty())
+        return;
+    const QSize device = DeviceSize(target, ratio);
+    loader.Request(path, catalog::ScaleNumeratorFor(size, device.width(), device.height()), {device, ratio},
+                   PictureLoader::Priority::Prefetch);
+}
+
+PictureView::Need PictureView::CurrentNeed() const
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize device = DeviceSize(size(), ratio);
+    return {{device, ratio}, catalog::ScaleNumeratorFor(size_, device.width(), device.height())};
+}
+
+bool PictureView::Fits(const QImage& image, const Need& need) const
+{
+    return !image.isNull() && image.size() == need.fit.size && image.devicePixelRatio() == need.fit.ratio;
+}
+
+bool PictureView::PictureReady() const
+{
+    return Fits(shown_, CurrentNeed());
+}
+
+void PictureView::Fetch(const Need& need)
+{
+    if (const PictureCache::Entry* entry = loader_.Cache().Find(path_, need.scale)) {
+        if (entry->image.isNull()) {
+            unreadable_ = true;
+            return;
+        }
+        if (Fits(entry->fitted, need)) {
+            shown_ = entry->fitted;
+            return;
+        }
+    }
+    if (waiting_ && pending_ == need.fit)
+        return;
+    if (!waiting_) {
+        // Only while waiting: a loader's signal would otherwise reach every sheet.
+        connect(&loader_, &PictureLoader::Loaded, this, &PictureView::OnLoaded, Qt::UniqueConnection);
+        connect(&loader_, &PictureLoader::Dropped, this, &PictureView::OnDropped, Qt::UniqueConnection);
+    }
+    waiting_ = true;
+    pending_ = need.fit;
+    loader_.Request(path_, need.scale, need.fit, PictureLoader::Priority::Show);
+}
+
+void PictureView::OnLoaded(const std::string& path, const PictureLoader::Fit& fit, const QImage& fitted)
+{
+    if (path != path_)
+        return;
+    if (fitted.isNull())
+        unreadable_ = true;
+    if (fitted.isNull() || fit == pending_)
+        StopWaiting();
+    // A hidden control keeps nothing: thousands of sheets may have been shown.
+    if (!isVisible())
+        return;
+    if (Fits(fitted, CurrentNeed()))
+        shown_ = fitted;
+    update();
+}
+
+void PictureView::OnDropped(const std::string& path)
+{
+    if (path != path_)
+        return;
+    // Asked again when next painted, the newest request then.
+    StopWaiting();
+    update();
+}
+
+void PictureView::StopWaiting()
+{
+    if (!waiting_)
+        return;
+    waiting_ = false;
+    disconnect(&loader_, nullptr, this, nullptr);
 }
 
 void PictureView::paintEvent(QPaintEvent*)
@@ -40,19 +126,24 @@ void PictureView::paintEvent(QPaintEvent*)
     Drawn = true;
     if (size_.width <= 0 || size_.height <= 0 || rect().isEmpty())
         return;
-    const qreal ratio = devicePixelRatioF();
-    const int targetWidth = static_cast<int>(std::ceil(width() * ratio));
-    const int targetHeight = static_cast<int>(std::ceil(height() * ratio));
-    const int scale = catalog::ScaleNumeratorFor(size_, targetWidth, targetHeight);
-    const PictureCache::Entry* entry = cache_.Find(path_, scale);
-    if (entry == nullptr) {
-        catalog::DecodedPicture decoded = catalog::DecodePicture(path_, targetWidth, targetHeight);
-        const int decodedScale = decoded.width > 0 ? decoded.scaleNumerator : 8; // don't retry what can't be read
-        entry = &cache_.Insert(path_, decodedScale, ToImage(std::move(decoded)));
-    }
-    if (entry->image.isNull())
-        return;
+    const Need need = CurrentNeed();
+    if (!Fits(shown_, need) && !unreadable_)
+        Fetch(need);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), entry->image);
+    if (Fits(shown_, need)) {
+        painter.drawImage(QPointF(0, 0), shown_);
+        painter.end();
+        emit PictureDrawn();
+    } else if (!shown_.isNull() && !unreadable_) {
+        // Resized: the last scaling, stretched, until the new one arrives.
+        painter.drawImage(rect(), shown_);
+    } else {
+        painter.fillRect(rect(), palette().button());
+    }
+}
+
+void PictureView::hideEvent(QHideEvent* event)
+{
+    shown_ = QImage();
+    QWidget::hideEvent(event);
 }

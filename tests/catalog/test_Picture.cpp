@@ -1,9 +1,16 @@
 #include "catalog/Errors.h"
 #include "catalog/Picture.h"
 
+#include "JpegMaker.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
 
 using catalog::PictureSize;
 using testsupport::Fixture;
@@ -12,6 +19,111 @@ using testsupport::Slurp;
 using testsupport::TempDir;
 
 namespace {
+
+constexpr std::uint32_t kGrey = 0xFFC0C0C0u;
+constexpr std::uint32_t kPadding = 0x12345678u;
+
+// A decode into rows padded past the picture's width, so a write beyond a row
+// or a wrong stride shows.
+struct Decoded {
+    catalog::DecodedPicture picture;
+    int allocations = 0;
+    std::size_t stride = 0; // in pixels
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)]; }
+    bool PaddingIntact() const
+    {
+        for (std::size_t y = 0; stride > 0 && y < pixels.size() / stride; ++y)
+            for (std::size_t x = static_cast<std::size_t>(picture.width); x < stride; ++x)
+                if (pixels[y * stride + x] != kPadding)
+                    return false;
+        return true;
+    }
+};
+
+Decoded Decode(const std::string& path, int targetWidth, int targetHeight, bool decline = false)
+{
+    Decoded decoded;
+    decoded.picture = catalog::DecodePictureInto(path, targetWidth, targetHeight, [&](int width, int height) {
+        ++decoded.allocations;
+        if (decline)
+            return catalog::PixelBuffer {};
+        decoded.stride = static_cast<std::size_t>(width) + 3;
+        decoded.pixels.assign(decoded.stride * static_cast<std::size_t>(height), kPadding);
+        return catalog::PixelBuffer {reinterpret_cast<std::uint8_t*>(decoded.pixels.data()),
+                                     static_cast<std::ptrdiff_t>(decoded.stride * 4)};
+    });
+    return decoded;
+}
+
+// The same file through plain libjpeg at scale n/8: RGB triples.
+std::vector<JSAMPLE> PlainRgbDecode(const std::string& path, int scale)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    jpeg_decompress_struct info {};
+    jpeg_error_mgr errors {};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    info.scale_num = static_cast<unsigned>(scale);
+    info.scale_denom = 8;
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    const std::size_t row = static_cast<std::size_t>(info.output_width) * 3;
+    std::vector<JSAMPLE> rgb(row * info.output_height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW rows[] = {rgb.data() + row * info.output_scanline};
+        jpeg_read_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    return rgb;
+}
+
+// A flat picture of one colour, stored in the given colour space.
+std::string FlatJpeg(J_COLOR_SPACE input, J_COLOR_SPACE stored, std::vector<JSAMPLE> sample)
+{
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_compress_struct info {};
+    jpeg_error_mgr errors {};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 40;
+    info.image_height = 24;
+    info.input_components = static_cast<int>(sample.size());
+    info.in_color_space = input;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, stored);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row;
+    for (unsigned x = 0; x < info.image_width; ++x)
+        row.insert(row.end(), sample.begin(), sample.end());
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string jpeg(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    return jpeg;
+}
+
+bool Near(std::uint32_t pixel, std::uint32_t expected)
+{
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int a = static_cast<int>((pixel >> shift) & 0xFF);
+        const int b = static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(a - b) > 2)
+            return false;
+    }
+    return true;
+}
 
 TEST(Picture, HeadersOfEveryKindOfJpegTheLibraryReads)
 {
@@ -49,7 +161,11 @@ TEST(Picture, EmptyMissingAndFolderPictures)
     TempDir dir;
     Put(dir / "empty.jpg", "");
     EXPECT_EQ(catalog::ReadPictureHeader(dir / "empty.jpg"), (PictureSize {0, 0}));
-    EXPECT_EQ(catalog::DecodePicture(dir / "empty.jpg", 10, 10).width, 0);
+    for (const std::string& path : {dir / "empty.jpg", dir / "none.jpg", dir.path()}) {
+        const Decoded decoded = Decode(path, 10, 10);
+        EXPECT_EQ(decoded.picture.width, 0) << path;
+        EXPECT_EQ(decoded.allocations, 0) << path;
+    }
     EXPECT_THROW(catalog::ReadPictureHeader(dir / "none.jpg"), catalog::EFOpenError);
     EXPECT_THROW(catalog::ReadPictureHeader(dir.path()), catalog::EFOpenError);
     try {
@@ -86,17 +202,55 @@ TEST(Picture, ScaleIsTheSmallestThatCoversTheControl)
 TEST(Picture, DecodesAtTheCoveringScale)
 {
     for (const std::string name : {"testorig.jpg", "testimgint.jpg", "testimgari.jpg"}) {
-        const auto picture = catalog::DecodePicture(Fixture(name), 57, 38);
-        EXPECT_EQ(picture.scaleNumerator, 2) << name;
-        EXPECT_EQ(picture.width, 57);
-        EXPECT_EQ(picture.height, 38);
-        EXPECT_TRUE(picture.complete);
-        ASSERT_EQ(picture.pixels.size(), 57u * 38u);
-        EXPECT_EQ(picture.pixels[0] >> 24, 0xFFu);
+        const Decoded decoded = Decode(Fixture(name), 57, 38);
+        EXPECT_EQ(decoded.picture.scaleNumerator, 2) << name;
+        EXPECT_EQ(decoded.picture.width, 57);
+        EXPECT_EQ(decoded.picture.height, 38);
+        EXPECT_TRUE(decoded.picture.complete);
+        EXPECT_EQ(decoded.allocations, 1);
+        EXPECT_TRUE(decoded.PaddingIntact()) << name;
+        ASSERT_EQ(decoded.pixels.size(), 60u * 38u);
+        // 0xFFRRGGBB, channel for channel what libjpeg decodes as RGB.
+        const std::vector<JSAMPLE> rgb = PlainRgbDecode(Fixture(name), 2);
+        int off = 0;
+        for (int y = 0; y < 38; ++y)
+            for (int x = 0; x < 57; ++x) {
+                const JSAMPLE* p = rgb.data() + (static_cast<std::size_t>(y) * 57 + static_cast<std::size_t>(x)) * 3;
+                off += decoded.At(x, y) != (0xFF000000u | (p[0] << 16) | (p[1] << 8) | p[2]);
+            }
+        EXPECT_EQ(off, 0) << name;
     }
-    const auto full = catalog::DecodePicture(Fixture("testorig.jpg"), 1000, 1000);
-    EXPECT_EQ(full.width, 227);
-    EXPECT_EQ(full.height, 149);
+    const Decoded full = Decode(Fixture("testorig.jpg"), 1000, 1000);
+    EXPECT_EQ(full.picture.width, 227);
+    EXPECT_EQ(full.picture.height, 149);
+    EXPECT_EQ(full.picture.scaleNumerator, 8);
+    EXPECT_TRUE(full.PaddingIntact());
+}
+
+TEST(Picture, GreyscaleAndCmykBecomeRgb)
+{
+    TempDir dir;
+    const struct {
+        const char* name;
+        J_COLOR_SPACE input;
+        J_COLOR_SPACE stored;
+        std::vector<JSAMPLE> sample;
+        std::uint32_t expected;
+    } cases[] = {
+        {"grey", JCS_GRAYSCALE, JCS_GRAYSCALE, {100}, 0xFF646464u},
+        // Adobe's inverted CMYK: the stored values times K are the RGB.
+        {"cmyk", JCS_CMYK, JCS_CMYK, {255, 128, 0, 200}, 0xFFC86400u},
+        {"ycck", JCS_CMYK, JCS_YCCK, {255, 128, 0, 200}, 0xFFC86400u},
+    };
+    for (const auto& c : cases) {
+        Put(dir / c.name, FlatJpeg(c.input, c.stored, c.sample));
+        const Decoded decoded = Decode(dir / c.name, 40, 24);
+        ASSERT_EQ(decoded.picture.width, 40) << c.name;
+        EXPECT_TRUE(decoded.picture.complete) << c.name;
+        EXPECT_TRUE(decoded.PaddingIntact()) << c.name;
+        for (const auto& [x, y] : {std::pair {0, 0}, {39, 0}, {17, 11}, {39, 23}})
+            EXPECT_TRUE(Near(decoded.At(x, y), c.expected)) << c.name << std::hex << " " << decoded.At(x, y);
+    }
 }
 
 TEST(Picture, DamagedDataDecodesWhatItCan)
@@ -109,15 +263,42 @@ TEST(Picture, DamagedDataDecodesWhatItCan)
     Put(dir / "scrambled.jpg", scrambled);
     Put(dir / "cut.jpg", jpeg.substr(0, jpeg.size() / 2));
 
-    const auto cut = catalog::DecodePicture(dir / "cut.jpg", 227, 149);
-    EXPECT_EQ(cut.width, 227);
-    EXPECT_FALSE(cut.complete);
-    EXPECT_EQ(cut.pixels.back(), 0xFFC0C0C0u) << "the part that never arrived is grey";
+    const Decoded whole = Decode(Fixture("testorig.jpg"), 227, 149);
+    const Decoded cut = Decode(dir / "cut.jpg", 227, 149);
+    EXPECT_EQ(cut.picture.width, 227);
+    EXPECT_FALSE(cut.picture.complete);
+    EXPECT_TRUE(cut.PaddingIntact());
+    EXPECT_EQ(cut.At(226, 148), kGrey) << "the part that never arrived is grey";
+    EXPECT_EQ(cut.At(0, 148), kGrey);
+    for (int x = 0; x < 227; ++x)
+        ASSERT_EQ(cut.At(x, 0), whole.At(x, 0)) << "what arrived is kept";
 
-    const auto bad = catalog::DecodePicture(dir / "scrambled.jpg", 227, 149);
+    const Decoded bad = Decode(dir / "scrambled.jpg", 227, 149);
     EXPECT_EQ(catalog::ReadPictureHeader(dir / "scrambled.jpg"), (PictureSize {227, 149}));
-    EXPECT_LE(bad.width, 227);
-    EXPECT_EQ(catalog::DecodePicture(Fixture("monkey12.jpg"), 10, 10).width, 0);
+    EXPECT_LE(bad.picture.width, 227);
+    EXPECT_FALSE(bad.picture.complete);
+    EXPECT_TRUE(bad.PaddingIntact());
+    EXPECT_EQ(Decode(Fixture("monkey12.jpg"), 10, 10).picture.width, 0);
+}
+
+TEST(Picture, PicturesThatWouldNotFitInMemoryOrAreDeclinedAreNotDecoded)
+{
+    TempDir dir;
+    // A frame header claiming 65500 x 65500: 4 G pixels at full scale.
+    std::string huge = testsupport::MakeJpeg(16, 16);
+    const std::size_t frame = huge.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    huge.replace(frame + 5, 4, "\xFF\xDC\xFF\xDC");
+    Put(dir / "huge.jpg", huge);
+    EXPECT_EQ(catalog::ReadPictureHeader(dir / "huge.jpg"), (PictureSize {65500, 65500}));
+    const Decoded full = Decode(dir / "huge.jpg", 65500, 65500);
+    EXPECT_EQ(full.picture.width, 0);
+    EXPECT_EQ(full.allocations, 0);
+
+    const Decoded declined = Decode(Fixture("testorig.jpg"), 57, 38, true);
+    EXPECT_EQ(declined.allocations, 1);
+    EXPECT_EQ(declined.picture.width, 0);
+    EXPECT_FALSE(declined.picture.complete);
 }
 
 } // namespace

@@ -1,0 +1,406 @@
+// The picture pipeline: the cache's budget, decodes on the worker and what the
+// image control shows meanwhile, prefetching and shutting down mid-decode.
+#include "PictureCache.h"
+#include "PictureLoader.h"
+#include "PictureView.h"
+
+#include "ui/ErrorReport.h"
+
+#include "JpegMaker.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QtMath>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr std::size_t kBudget = 64u * 1024u * 1024u;
+
+class Pictures {
+public:
+    std::string Path(const QString& name) const { return (dir_.path() + QLatin1Char('/') + name).toStdString(); }
+
+    std::string Jpeg(const QString& name, int width, int height, int noise = 0) const
+    {
+        return Write(name, QByteArray::fromStdString(testsupport::MakeJpeg(width, height, noise)));
+    }
+
+    std::string Write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(QString::fromStdString(Path(name)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(name));
+        return Path(name);
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+QColor Pixel(QWidget& widget, int x, int y)
+{
+    return widget.grab().toImage().pixelColor(x, y);
+}
+
+// Channels within tolerance: the picture is decoded lossily and scaled.
+bool Near(const QColor& a, const QColor& b, int tolerance = 12)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Pixels of a and b (the same size) with a channel further apart than tolerance.
+int Differing(const QImage& a, const QImage& b, int tolerance)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += !Near(a.pixelColor(x, y), b.pixelColor(x, y), tolerance);
+    return count;
+}
+
+QImage Grey(int side)
+{
+    QImage picture(side, side, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    return picture;
+}
+
+} // namespace
+
+class tst_PictureView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cacheBudget();
+    void pictureArrivesFromTheWorker();
+    void damagedAndUnreadablePictures();
+    void prefetchFillsTheCache();
+    void oneDecodeForManyRequests();
+    void sheetInFrontGoesBeforePrefetches();
+    void flippingLeavesNoBacklog();
+    void destroyedMidDecode();
+};
+
+void tst_PictureView::cacheBudget()
+{
+    QCOMPARE(PictureCache::Shared().Budget(), kBudget);
+
+    const std::size_t one = 100 * 100 * 4;
+    PictureCache cache(3 * one);
+    cache.Insert("a", 2, Grey(100));
+    cache.Insert("b", 2, Grey(100));
+    cache.Insert("c", 2, Grey(100));
+    QVERIFY(cache.Find("a", 1) != nullptr); // a is now the most recent
+    cache.Insert("d", 2, Grey(100));
+    QCOMPARE(cache.Count(), std::size_t(3));
+    QCOMPARE(cache.Bytes(), 3 * one);
+    QVERIFY(cache.Find("b", 1) == nullptr);
+    QVERIFY(cache.Find("a", 2) != nullptr);
+    QVERIFY(cache.Find("a", 3) == nullptr); // a coarser decode does not serve a finer need
+
+    cache.Insert("a", 4, Grey(50)); // replaced, not added
+    QCOMPARE(cache.Count(), std::size_t(3));
+    QCOMPARE(cache.Bytes(), 2 * one + one / 4);
+
+    // A fit counts beside its decode, unless it is the decode itself; it
+    // makes its picture the most recent and can push others out.
+    cache.SetFitted("a", 2, Grey(50)); // not the scale of a's decode: ignored
+    QCOMPARE(cache.Bytes(), 2 * one + one / 4);
+    const QImage decode = cache.Find("a", 4)->image;
+    cache.SetFitted("a", 4, decode);
+    QCOMPARE(cache.Bytes(), 2 * one + one / 4);
+    cache.SetFitted("c", 2, Grey(50));
+    QCOMPARE(cache.Bytes(), 2 * one + one / 2);
+    cache.SetFitted("a", 4, Grey(100)); // over budget: d, the least recent, goes
+    QCOMPARE(cache.Count(), std::size_t(2));
+    QVERIFY(cache.Find("d", 1) == nullptr);
+    QCOMPARE(cache.Bytes(), (one / 4 + one) + (one + one / 4));
+    cache.Insert("c", 2, Grey(100)); // a new decode drops the old fit
+    QVERIFY(cache.Find("c", 2)->fitted.isNull());
+    QCOMPARE(cache.Bytes(), (one / 4 + one) + one);
+
+    cache.Insert("huge", 8, Grey(200)); // over budget alone: kept, all others go
+    QCOMPARE(cache.Count(), std::size_t(1));
+    QVERIFY(cache.Find("huge", 8) != nullptr);
+    cache.Clear();
+    QCOMPARE(cache.Count(), std::size_t(0));
+    QCOMPARE(cache.Bytes(), std::size_t(0));
+}
+
+void tst_PictureView::pictureArrivesFromTheWorker()
+{
+    Pictures pictures;
+    const std::string path = pictures.Jpeg("Big.jpg", 1600, 1200, 12);
+    PictureCache cache(kBudget);
+    PictureLoader loader(cache, 2);
+    PictureView view(nullptr, loader);
+    QSignalSpy drawn(&view, &PictureView::PictureDrawn);
+    view.SetPicture(path, {1600, 1200});
+    QCOMPARE(cache.Count(), std::size_t(0)); // nothing read yet
+    QVERIFY(loader.Idle());
+
+    view.resize(300, 200);
+    view.show();
+    // Painted before the worker can have delivered: the button face.
+    const QColor button = view.palette().color(QPalette::Button);
+    QCOMPARE(Pixel(view, 150, 100), button);
+    QVERIFY(!view.PictureReady());
+    QVERIFY(view.Drawn);
+    QVERIFY(!loader.Idle());
+
+    QVERIFY(drawn.wait());
+    QVERIFY(view.PictureReady());
+    const qreal ratio = view.devicePixelRatioF();
+    const QSize device(qCeil(300 * ratio), qCeil(200 * ratio));
+    const int scale = catalog::ScaleNumeratorFor({1600, 1200}, device.width(), device.height());
+    QCOMPARE(scale, 2);
+    const PictureCache::Entry* entry = cache.Find(path, 1);
+    QVERIFY(entry != nullptr);
+    QCOMPARE(entry->scale, scale);
+    QCOMPARE(entry->image.size(), QSize(400, 300));
+    QCOMPARE(entry->fitted.size(), device); // drawn without scaling
+    // Every pixel of the fit is the decode's, drawn stretched: none is left
+    // from whatever the reused memory held before.
+    QImage whole(device, QImage::Format_RGB32);
+    {
+        QPainter painter(&whole);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), device), entry->image);
+    }
+    QCOMPARE(Differing(entry->fitted, whole, 2), 0);
+    // The gradient, corner to corner: red grows to the right, green downwards.
+    QVERIFY(Near(Pixel(view, 0, 0), QColor(0, 0, 128)));
+    QVERIFY(Near(Pixel(view, 299, 199), QColor(254, 254, 128)));
+    QVERIFY(Near(Pixel(view, 299, 0), QColor(254, 0, 128)));
+
+    // Grown past what that scale covers: a finer decode, and until it is
+    // there the last picture stretched rather than a blank.
+    drawn.clear();
+    view.resize(1000, 700);
+    QVERIFY(!view.PictureReady());
+    QVERIFY(Near(Pixel(view, 999, 0), QColor(254, 0, 128)));
+    QVERIFY(drawn.wait());
+    QVERIFY(view.PictureReady());
+    entry = cache.Find(path, 1);
+    QVERIFY(entry->scale > scale);
+    QVERIFY(entry->image.width() >= view.width() && entry->image.height() >= view.height());
+    QCOMPARE(entry->fitted.size(), QSize(qCeil(1000 * ratio), qCeil(700 * ratio)));
+
+    // Shrunk within the decode: refitted from the cache, no new decode.
+    const int decodes = loader.Decodes();
+    drawn.clear();
+    view.resize(900, 650);
+    QVERIFY(drawn.wait());
+    QCOMPARE(loader.Decodes(), decodes);
+    QCOMPARE(cache.Find(path, 1)->fitted.size(), QSize(qCeil(900 * ratio), qCeil(650 * ratio)));
+
+    // Hidden, it lets go of its picture; shown again, the cache has it at once.
+    view.hide();
+    QVERIFY(!view.PictureReady());
+    view.show();
+    view.grab();
+    QVERIFY(view.PictureReady());
+    QVERIFY(loader.Idle());
+}
+
+void tst_PictureView::damagedAndUnreadablePictures()
+{
+    QStringList reports;
+    ui::SetErrorSink([&reports](const std::string&, const std::string& text) {
+        reports.append(QString::fromStdString(text));
+    });
+    const auto restore = qScopeGuard([] { ui::SetErrorSink({}); });
+    Pictures pictures;
+    QByteArray jpeg = QByteArray::fromStdString(testsupport::MakeJpeg(640, 480));
+    jpeg.truncate(jpeg.size() / 3); // the header stays, the data break off
+    const std::string cut = pictures.Write("Cut.jpg", jpeg);
+    const std::string text = pictures.Write("Text.jpg", "Title,\"Not a picture\"\r\n");
+    PictureCache cache(kBudget);
+    PictureLoader loader(cache, 2);
+
+    // What decodes is shown, the rest grey.
+    PictureView damaged(nullptr, loader);
+    QSignalSpy drawn(&damaged, &PictureView::PictureDrawn);
+    damaged.SetPicture(cut, {640, 480});
+    damaged.resize(320, 240);
+    damaged.show();
+    QVERIFY(drawn.wait());
+    const PictureCache::Entry* entry = cache.Find(cut, 1);
+    QVERIFY(entry != nullptr && !entry->image.isNull());
+    QVERIFY(Near(Pixel(damaged, 0, 0), QColor(0, 0, 128)));
+    QVERIFY(Near(Pixel(damaged, 319, 239), QColor(0xC0, 0xC0, 0xC0), 2));
+
+    // Nothing decodes: the button face stays, and the file is not tried again.
+    PictureView unreadable(nullptr, loader);
+    QSignalSpy never(&unreadable, &PictureView::PictureDrawn);
+    unreadable.SetPicture(text, {640, 480});
+    unreadable.resize(320, 240);
+    unreadable.show();
+    unreadable.grab();
+    QTRY_VERIFY(loader.Idle());
+    entry = cache.Find(text, 1);
+    QVERIFY(entry != nullptr && entry->image.isNull());
+    const int decodes = loader.Decodes();
+    unreadable.resize(330, 250);
+    QCOMPARE(Pixel(unreadable, 160, 120), unreadable.palette().color(QPalette::Button));
+    QVERIFY(loader.Idle());
+    QCOMPARE(loader.Decodes(), decodes);
+    QCOMPARE(never.count(), 0);
+    QVERIFY(!unreadable.PictureReady());
+    QCOMPARE(reports, QStringList()); // neither is reported as an error
+}
+
+void tst_PictureView::prefetchFillsTheCache()
+{
+    Pictures pictures;
+    const std::string path = pictures.Jpeg("Next.jpg", 1600, 1200);
+    PictureCache cache(kBudget);
+    PictureLoader loader(cache, 2);
+    PictureView::Prefetch(loader, path, {1600, 1200}, QSize(500, 350), 1.0);
+    QTRY_VERIFY(loader.Idle());
+    const PictureCache::Entry* entry = cache.Find(path, 1);
+    QVERIFY(entry != nullptr);
+    QCOMPARE(entry->scale, catalog::ScaleNumeratorFor({1600, 1200}, 500, 350));
+    QCOMPARE(entry->fitted.size(), QSize(500, 350));
+
+    // Prefetched again: nothing to do.
+    PictureView::Prefetch(loader, path, {1600, 1200}, QSize(500, 350), 1.0);
+    QVERIFY(loader.Idle());
+    QCOMPARE(loader.Decodes(), 1);
+
+    // The control of that size draws it on its first paint.
+    PictureView view(nullptr, loader);
+    view.SetPicture(path, {1600, 1200});
+    view.resize(500, 350);
+    view.show();
+    if (view.devicePixelRatioF() != 1.0)
+        QSKIP("the prefetch was for a device pixel ratio of 1");
+    QVERIFY(Near(Pixel(view, 499, 0), QColor(254, 0, 128)));
+    QVERIFY(view.PictureReady());
+    QVERIFY(loader.Idle());
+}
+
+void tst_PictureView::oneDecodeForManyRequests()
+{
+    Pictures pictures;
+    const std::string path = pictures.Jpeg("Same.jpg", 1600, 1200);
+    PictureCache cache(kBudget);
+    PictureLoader loader(cache, 2);
+    // Two controls and a prefetch ask before anything can come back; sizes
+    // that need the same scale share one decode, each gets its own fit.
+    std::vector<std::unique_ptr<PictureView>> views;
+    for (const QSize size : {QSize(600, 400), QSize(580, 420)}) {
+        views.push_back(std::make_unique<PictureView>(nullptr, loader));
+        views.back()->SetPicture(path, {1600, 1200});
+        views.back()->resize(size);
+        views.back()->show();
+        views.back()->grab();
+    }
+    PictureView::Prefetch(loader, path, {1600, 1200}, QSize(590, 400), 1.0);
+    for (const auto& view : views)
+        QTRY_VERIFY(view->PictureReady());
+    QTRY_VERIFY(loader.Idle());
+    QCOMPARE(loader.Decodes(), 1);
+}
+
+void tst_PictureView::sheetInFrontGoesBeforePrefetches()
+{
+    Pictures pictures;
+    // The first keeps the only worker busy while the others queue.
+    const std::string busy = pictures.Jpeg("Busy.jpg", 3000, 2000);
+    const std::string later = pictures.Jpeg("Later.jpg", 800, 600);
+    const std::string front = pictures.Jpeg("Front.jpg", 800, 600);
+    PictureCache cache(kBudget);
+    PictureLoader loader(cache, 1);
+    std::vector<std::string> order;
+    connect(&loader, &PictureLoader::Loaded, this,
+            [&order](const std::string& path, const PictureLoader::Fit&, const QImage&) { order.push_back(path); });
+    PictureView::Prefetch(loader, busy, {3000, 2000}, QSize(3000, 2000), 1.0);
+    PictureView::Prefetch(loader, later, {800, 600}, QSize(400, 300), 1.0);
+    loader.Request(front, 4, {QSize(400, 300), 1.0}, PictureLoader::Priority::Show);
+    QTRY_VERIFY(loader.Idle());
+    QCOMPARE(order.size(), std::size_t(3));
+    const auto at = [&order](const std::string& path) { return std::find(order.begin(), order.end(), path); };
+    QVERIFY(at(front) < at(later));
+}
+
+void tst_PictureView::flippingLeavesNoBacklog()
+{
+    Pictures pictures;
+    const std::string busy = pictures.Jpeg("Busy.jpg", 3000, 2000);
+    std::vector<std::string> flipped;
+    for (int index = 0; index < 12; ++index)
+        flipped.push_back(pictures.Jpeg(QStringLiteral("Sheet%1.jpg").arg(index), 160, 120));
+    PictureCache cache(kBudget);
+    PictureLoader loader(cache, 1);
+    QSignalSpy dropped(&loader, &PictureLoader::Dropped);
+    loader.Request(busy, 8, {QSize(3000, 2000), 1.0}, PictureLoader::Priority::Show);
+
+    // The control in front asks while the worker is busy, then twelve more
+    // sheets ask after it: it is dropped with the oldest, and asks again.
+    PictureView front(nullptr, loader);
+    QSignalSpy drawn(&front, &PictureView::PictureDrawn);
+    const std::string frontPath = pictures.Jpeg("Front.jpg", 800, 600);
+    front.SetPicture(frontPath, {800, 600});
+    front.resize(200, 150);
+    front.show();
+    front.grab();
+    for (const std::string& path : flipped)
+        loader.Request(path, 1, {QSize(20, 15), 1.0}, PictureLoader::Priority::Show);
+    QVERIFY(dropped.count() > 0);
+    QCOMPARE(dropped.first().first().value<std::string>(), frontPath);
+    QVERIFY(drawn.wait());
+    QTRY_VERIFY(loader.Idle());
+    QVERIFY(loader.Decodes() < 1 + 12 + 1);
+}
+
+void tst_PictureView::destroyedMidDecode()
+{
+    Pictures pictures;
+    const std::string path = pictures.Jpeg("Slow.jpg", 3000, 2000);
+    PictureCache cache(kBudget);
+    {
+        PictureLoader loader(cache, 2);
+        auto view = std::make_unique<PictureView>(nullptr, loader);
+        view->SetPicture(path, {3000, 2000});
+        view->resize(1500, 1000);
+        view->show();
+        view->grab();
+        QVERIFY(!loader.Idle());
+        view.reset(); // the decode goes on and lands in the cache only
+        QTRY_VERIFY(loader.Idle());
+        QVERIFY(cache.Find(path, 1) != nullptr);
+    }
+
+    // The loader itself goes while its workers decode and results are queued.
+    cache.Clear();
+    for (int round = 0; round < 2; ++round) {
+        auto loader = std::make_unique<PictureLoader>(cache, 2);
+        auto view = std::make_unique<PictureView>(nullptr, *loader);
+        QSignalSpy loaded(loader.get(), &PictureLoader::Loaded);
+        view->SetPicture(path, {3000, 2000});
+        view->resize(1500, 1000);
+        view->show();
+        view->grab();
+        for (int size = 100; size <= 1500; size += 350)
+            PictureView::Prefetch(*loader, path, {3000, 2000}, QSize(size, size), 1.0);
+        if (round == 1)
+            QTRY_VERIFY(loaded.count() > 0 || loader->Decodes() > 0);
+        view.reset();
+        loader.reset();
+        QTest::qWait(0); // anything still queued for them has gone with them
+    }
+}
+
+QTEST_MAIN(tst_PictureView)
+#include "tst_PictureView.moc"
