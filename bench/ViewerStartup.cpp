@@ -1,31 +1,36 @@
-// Start-up of the catalog window on a generated catalog, and memory while
-// every sheet is drawn once. A plain timing program, not a test.
+// The catalog window on a generated catalog: start-up, memory, first show of
+// a category, the first picture on screen, UI stalls and repaints. A plain
+// timing program, not a test; scripts/bench.sh runs it in fresh processes
+// and reads the key=value lines it prints.
 //
-//   bench_ViewerStartup [folder] [modules] [picture width] [picture height] [--no-draw]
+//   bench_ViewerStartup LIST [--startup] [--draw-all] [--category-show]
+//                            [--first-picture] [--repaint]
 //
-// The catalog is generated into folder (default /tmp/plugdex-bench) unless its
-// component list exists. Run it under /usr/bin/time -v for the whole
-// process's peak memory.
+// --startup        startup_ms (building the window on LIST) and rss_startup_kib
+// --draw-all       every sheet shown in turn until its picture is drawn: rss_drawn_kib
+// --category-show  the first category page shown the first time: category_show_ms
+// --first-picture  new sheets shown one after another: the median time until
+//                  the picture is on screen (first_picture_ms), the longest
+//                  gap of a 2 ms timer meanwhile (max_timer_gap_ms), and the
+//                  picture_file and picture_target the decode was for
+// --repaint        a drawn sheet repainted at 1600 x 1000: repaint_ms (median)
 #include "Main.h"
-#include "PictureCache.h"
+#include "ModuleSheet.h"
+#include "PageControl.h"
 #include "PictureView.h"
-#include "TrackingRec.h"
 
 #include "ui/ErrorReport.h"
 
-#include "JpegMaker.h"
-
 #include <QApplication>
-#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
-#include <cstdlib>
-
 #include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <random>
 #include <sys/resource.h>
 #include <vector>
 
@@ -45,39 +50,69 @@ long PeakKilobytes()
     return usage.ru_maxrss;
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
+double Median(std::vector<double> values)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void Generate(const QString& folder, int modules, int width, int height)
+// Runs the event loop until done() or the time limit; false on time-out.
+bool WaitFor(const std::function<bool()>& done, int limitMs = 10000)
 {
-    QDir dir;
-    for (const char* sub : {"Pictures", "Disc", "Prices"})
-        dir.mkpath(folder + "/" + sub);
-    const QByteArray jpeg = QByteArray::fromStdString(testsupport::MakeJpeg(width, height, 12));
-    QByteArray list = "Title,\"Benchmark Catalog\"\r\n";
-    const int perPage = 100;
-    for (int index = 0; index < modules; ++index) {
-        if (index % perPage == 0)
-            list += "Page,\"Category " + QByteArray::number(index / perPage + 1) + "\"\r\n";
-        const QByteArray name = "M" + QByteArray::number(10000 + index);
-        list += "Tab," + name + "\r\n";
-        WriteFile(folder + "/Pictures/" + name + ".jpg", jpeg);
-        WriteFile(folder + "/Disc/" + name + ".txt",
-                  "Plug-in " + name + ": a description of a few lines.\r\n"
-                  "Bandwidth, sensitivity and inputs as listed in the manual.\r\n"
-                  "Bought at a hamfest, works, knobs complete.\r\n");
-        QByteArray prices;
-        for (int offer = 0; offer < 5; ++offer)
-            prices += "\"Vendor " + QByteArray::number(offer) + "\",\"" + QByteArray::number(100 + (index * 37 + offer * 211) % 2000) +
-                      ".00\",used\r\n";
-        WriteFile(folder + "/Prices/" + name + ".txt", prices);
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limitMs)
+            return false;
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
-    WriteFile(folder + "/List.Tek", list);
+    return true;
 }
+
+// Shows a module's sheet and waits until its picture is on screen.
+bool ShowAndDraw(TTek& tek, int module, double* elapsedMs = nullptr)
+{
+    const auto start = Clock::now();
+    ModuleSheet* sheet = tek.ShowModule(module);
+    bool drawn = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(sheet->Image, &PictureView::PictureDrawn, sheet, [&drawn] { drawn = true; });
+    const bool ok = !tek.Model.At(module).HasPicture() || WaitFor([&] { return drawn; });
+    QObject::disconnect(connection);
+    if (elapsedMs != nullptr)
+        *elapsedMs = MillisecondsSince(start);
+    return ok;
+}
+
+// The longest gap between ticks of a 2 ms timer while it runs.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const auto now = Clock::now();
+            longest_ = std::max(longest_, std::chrono::duration<double, std::milli>(now - last_).count());
+            last_ = now;
+        });
+    }
+    void Start()
+    {
+        last_ = Clock::now();
+        timer_.start(2);
+    }
+    void Stop()
+    {
+        timer_.stop();
+        longest_ = std::max(longest_, MillisecondsSince(last_));
+    }
+    double Longest() const { return longest_; }
+
+private:
+    QTimer timer_;
+    Clock::time_point last_;
+    double longest_ = 0;
+};
 
 } // namespace
 
@@ -87,52 +122,104 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    const QString folder = arguments.value(1, QStringLiteral("/tmp/plugdex-bench"));
-    const int modules = arguments.value(2, QStringLiteral("1000")).toInt();
-    const int width = arguments.value(3, QStringLiteral("1600")).toInt();
-    const int height = arguments.value(4, QStringLiteral("1200")).toInt();
-    const QString list = folder + "/List.Tek";
-    if (!QFile::exists(list)) {
-        const auto start = Clock::now();
-        Generate(folder, modules, width, height);
-        std::printf("generated %d modules (%dx%d pictures) in %.0f ms\n", modules, width, height,
-                    MillisecondsSince(start));
+    if (arguments.size() < 2) {
+        std::fprintf(stderr, "usage: bench_ViewerStartup LIST [--startup] [--draw-all] [--category-show] "
+                             "[--first-picture] [--repaint]\n");
+        return 2;
     }
+    const QString list = arguments.at(1);
+    const auto wants = [&](const char* option) { return arguments.contains(QLatin1String(option)); };
     int reports = 0;
     ui::SetErrorSink([&reports](const std::string&, const std::string& text) {
         ++reports;
-        std::printf("report: %s\n", text.c_str());
+        std::fprintf(stderr, "report: %s\n", text.c_str());
     });
 
-    const long before = PeakKilobytes();
-    auto start = Clock::now();
+    // The toolkit's one-time costs (styles, fonts, the first window) belong
+    // to the process, not to the catalog: a window on an empty catalog pays
+    // them first.
+    {
+        QTemporaryDir empty;
+        QFile warm(empty.filePath(QStringLiteral("Warm.Tek")));
+        if (!warm.open(QIODevice::WriteOnly) || warm.write("Title,Warm\r\n") < 0)
+            return 2;
+        warm.close();
+        TTek warmUp(QStringList{warm.fileName()});
+        warmUp.show();
+        QApplication::processEvents();
+    }
+
+    const auto start = Clock::now();
     TTek tek(QStringList{list});
     const double built = MillisecondsSince(start);
-    int sheets = 0;
-    for (TrackingRec* record = tek.FirstModule; record != nullptr; record = record->Next)
-        ++sheets;
-    std::printf("window built: %d sheets in %.0f ms (%.2f ms per sheet), peak RSS %ld MiB (%ld MiB before)\n", sheets,
-                built, built / std::max(sheets, 1), PeakKilobytes() / 1024, before / 1024);
-
-    start = Clock::now();
+    if (wants("--startup")) {
+        std::printf("startup_ms=%.2f\nrss_startup_kib=%ld\nmodules=%d\n", built, PeakKilobytes(),
+                    tek.Model.ModuleCount());
+        std::fflush(stdout);
+    }
     tek.show();
     QApplication::processEvents();
-    std::printf("window shown in %.0f ms\n", MillisecondsSince(start));
 
-    if (arguments.contains(QStringLiteral("--no-draw")))
-        return reports == 0 ? 0 : 1;
-    start = Clock::now();
-    for (TrackingRec* record = tek.FirstModule; record != nullptr; record = record->Next) {
-        record->CategorySheet->findChild<QTabWidget*>()->setCurrentWidget(record->ModuleSheet);
-        tek.Page->setCurrentWidget(record->CategorySheet);
+    if (wants("--category-show") && tek.Page->count() > 1) {
+        const auto shown = Clock::now();
+        tek.Page->setCurrentIndex(1);
         QApplication::processEvents();
-        record->Image->repaint();
+        std::printf("category_show_ms=%.2f\n", MillisecondsSince(shown));
     }
-    const double flipped = MillisecondsSince(start);
-    std::printf("every sheet drawn once: %.0f ms (%.1f ms per sheet), picture cache %zu pictures / %zu KiB of %zu "
-                "KiB, peak RSS %ld MiB\n",
-                flipped, flipped / std::max(sheets, 1), PictureCache::Shared().Count(),
-                PictureCache::Shared().Bytes() / 1024, PictureCache::Shared().Budget() / 1024, PeakKilobytes() / 1024);
+
+    if (wants("--first-picture")) {
+        tek.resize(1000, 700);
+        QApplication::processEvents();
+        // Sheets of different categories, so every one is new and its picture
+        // (a file of its own) is not in the cache.
+        std::vector<double> times;
+        StallMeter stalls;
+        const int step = std::max(1, tek.Model.ModuleCount() / 7);
+        ModuleSheet* last = nullptr;
+        for (int module = step; module < tek.Model.ModuleCount() && times.size() < 5; module += step) {
+            if (!tek.Model.At(module).HasPicture() || tek.Sheet(module) != nullptr)
+                continue;
+            double elapsed = 0;
+            stalls.Start();
+            const bool drawn = ShowAndDraw(tek, module, &elapsed);
+            stalls.Stop();
+            if (!drawn)
+                return 1;
+            times.push_back(elapsed);
+            last = tek.Sheet(module);
+        }
+        if (last != nullptr) {
+            const qreal ratio = last->Image->devicePixelRatioF();
+            std::printf("first_picture_ms=%.2f\nmax_timer_gap_ms=%.2f\npicture_file=%s\npicture_target=%dx%d\n",
+                        Median(times), stalls.Longest(), last->Image->PicturePath().c_str(),
+                        static_cast<int>(std::ceil(last->Image->width() * ratio)),
+                        static_cast<int>(std::ceil(last->Image->height() * ratio)));
+        }
+    }
+
+    if (wants("--repaint")) {
+        tek.resize(1600, 1000);
+        QApplication::processEvents();
+        const int module = tek.Model.ModuleCount() / 2;
+        if (!ShowAndDraw(tek, module))
+            return 1;
+        ModuleSheet* sheet = tek.Sheet(module);
+        QApplication::processEvents();
+        std::vector<double> times;
+        for (int round = 0; round < 21; ++round) {
+            const auto painted = Clock::now();
+            sheet->repaint();
+            times.push_back(MillisecondsSince(painted));
+        }
+        std::printf("repaint_ms=%.3f\n", Median(times));
+    }
+
+    if (wants("--draw-all")) {
+        for (int module = 0; module < tek.Model.ModuleCount(); ++module)
+            if (!ShowAndDraw(tek, module))
+                return 1;
+        std::printf("rss_drawn_kib=%ld\n", PeakKilobytes());
+    }
     ui::SetErrorSink({});
     return reports == 0 ? 0 : 1;
 }

@@ -3,9 +3,11 @@
 #include "Main.h"
 
 #include "GridLines.h"
+#include "ImageFit.h"
 #include "InfoModel.h"
 #include "ModuleSheet.h"
 #include "PageControl.h"
+#include "PictureView.h"
 #include "SheetText.h"
 #include "WindowLayout.h"
 
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -113,6 +116,10 @@ void TTek::FormCreate(const QStringList& arguments)
 
     sheets_.assign(Model.modules.size(), nullptr);
     categoryCurrent_.assign(Model.categories.size(), 0);
+    tabOf_.assign(Model.modules.size(), 0);
+    for (const catalog::Category& category : Model.categories)
+        for (std::size_t tab = 0; tab < category.modules.size(); ++tab)
+            tabOf_[static_cast<std::size_t>(category.modules[tab])] = static_cast<int>(tab);
     Page->reserve(static_cast<int>(Model.categories.size()) + 1);
     for (const catalog::Category& category : Model.categories)
         Page->addLazyTab(category.unfiled ? tr(UnfiledCategory) : sheet::ToQString(category.name, Model.encoding));
@@ -168,8 +175,7 @@ ModuleSheet* TTek::ShowModule(int module)
     const catalog::Module& data = Model.At(module);
     const int pageIndex = PageIndexOf(data.category);
     PageControl* modules = ModulePagesOf(Page->ensurePage(pageIndex));
-    const std::vector<int>& members = Model.categories[static_cast<std::size_t>(data.category)].modules;
-    const int tab = static_cast<int>(std::find(members.begin(), members.end(), module) - members.begin());
+    const int tab = tabOf_[static_cast<std::size_t>(module)];
     modules->setCurrentIndex(tab);
     Page->setCurrentIndex(pageIndex);
     return static_cast<ModuleSheet*>(modules->ensurePage(tab));
@@ -191,6 +197,8 @@ void TTek::SheetShown(int module)
 {
     shownSheets_.remove(module);
     shownSheets_.push_front(module);
+    // Once the sheet is laid out, its image panel gives the size to fetch at.
+    QTimer::singleShot(0, this, [this, module] { PrefetchNeighbours(module); });
     // Drops the least recently shown sheets that are not in front of their
     // category; what was typed into them is in the model first.
     auto candidate = shownSheets_.end();
@@ -205,6 +213,27 @@ void TTek::SheetShown(int module)
         sheet->CommitMemo();
         candidate = std::next(candidate);
         modules->dropPage(modules->indexOf(sheet)); // its destruction takes it off the list
+    }
+}
+
+void TTek::PrefetchNeighbours(int module)
+{
+    const ModuleSheet* shown = Sheet(module);
+    if (shown == nullptr || !shown->isVisible())
+        return;
+    const QSize panel = shown->ImagePanel->size();
+    const std::vector<int>& members = Model.categories[static_cast<std::size_t>(Model.At(module).category)].modules;
+    const int tab = tabOf_[static_cast<std::size_t>(module)];
+    for (const int next : {tab + 1, tab - 1}) {
+        if (next < 0 || next >= static_cast<int>(members.size()))
+            continue;
+        const catalog::Module& neighbour = Model.At(members[static_cast<std::size_t>(next)]);
+        if (!neighbour.HasPicture() || Sheet(members[static_cast<std::size_t>(next)]) != nullptr)
+            continue;
+        const QSize picture(neighbour.pictureSize.width, neighbour.pictureSize.height);
+        const QRect fitted = sheet::FitImage(panel, picture, neighbour.aspectRatio, QRect(QPoint(), panel));
+        if (!fitted.isEmpty())
+            PictureView::Prefetch(neighbour.picture.path, neighbour.pictureSize, fitted.size());
     }
 }
 

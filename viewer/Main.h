@@ -126,9 +126,13 @@ private:
     void SheetShown(int module);
     void CategoryShown(int category);
     void DropCategory(int category);
+    // Warms the picture cache with the pictures of the sheets beside a
+    // module's in its category, at the size they will be drawn at.
+    void PrefetchNeighbours(int module);
 
     std::vector<ModuleSheet*> sheets_;   // per module, null while not built
     std::vector<int> categoryCurrent_;   // the module tab in front, per category
     std::list<int> shownSheets_;         // built sheets, most recently shown first
     std::list<int> shownCategories_;     // built category pages, likewise
+    std::vector<int> tabOf_;             // per module, its tab in its category
 };
