@@ -17,6 +17,7 @@
 #include "Main.h"
 #include "ModuleSheet.h"
 #include "PageControl.h"
+#include "PictureLoader.h"
 #include "PictureView.h"
 
 #include "ui/ErrorReport.h"
@@ -74,11 +75,29 @@ bool ShowAndDraw(TTek& tek, int module, double* elapsedMs = nullptr)
 {
     const auto start = Clock::now();
     ModuleSheet* sheet = tek.ShowModule(module);
+    if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
+        std::fprintf(stderr, "module %d shown in %.2f ms\n", module, MillisecondsSince(start));
+    struct FirstPaint : QObject {
+        Clock::time_point start;
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && !seen) {
+                seen = true;
+                if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
+                    std::fprintf(stderr, "  first paint after %.2f ms\n", MillisecondsSince(start));
+            }
+            return false;
+        }
+    } firstPaint;
+    firstPaint.start = start;
+    sheet->Image->installEventFilter(&firstPaint);
     bool drawn = false;
     const QMetaObject::Connection connection =
         QObject::connect(sheet->Image, &PictureView::PictureDrawn, sheet, [&drawn] { drawn = true; });
     const bool ok = !tek.Model.At(module).HasPicture() || WaitFor([&] { return drawn; });
     QObject::disconnect(connection);
+    sheet->Image->removeEventFilter(&firstPaint);
     if (elapsedMs != nullptr)
         *elapsedMs = MillisecondsSince(start);
     return ok;
@@ -179,6 +198,8 @@ int main(int argc, char* argv[])
         for (int module = step; module < tek.Model.ModuleCount() && times.size() < 5; module += step) {
             if (!tek.Model.At(module).HasPicture() || tek.Sheet(module) != nullptr)
                 continue;
+            // Pictures prefetched for the last sheet are decoded before the next is timed.
+            WaitFor([] { return PictureLoader::Shared().Idle(); });
             double elapsed = 0;
             stalls.Start();
             const bool drawn = ShowAndDraw(tek, module, &elapsed);

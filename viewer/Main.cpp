@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -156,6 +155,9 @@ ModuleSheet* TTek::CreateTab(int module)
 {
     auto* sheet = new ModuleSheet(*this, module, SidePanelLevel, MemoLevel);
     sheets_[static_cast<std::size_t>(module)] = sheet;
+    // Once its own picture is on screen, the neighbours' are fetched, at the
+    // size its laid-out panel gives; so they never hold up its own.
+    connect(sheet->Image, &PictureView::PictureDrawn, this, [this, module] { PrefetchNeighbours(module); });
     connect(sheet, &QObject::destroyed, this, [this, module] {
         sheets_[static_cast<std::size_t>(module)] = nullptr;
         shownSheets_.remove(module);
@@ -197,8 +199,6 @@ void TTek::SheetShown(int module)
 {
     shownSheets_.remove(module);
     shownSheets_.push_front(module);
-    // Once the sheet is laid out, its image panel gives the size to fetch at.
-    QTimer::singleShot(0, this, [this, module] { PrefetchNeighbours(module); });
     // Drops the least recently shown sheets that are not in front of their
     // category; what was typed into them is in the model first.
     auto candidate = shownSheets_.end();

@@ -127,7 +127,8 @@ private:
     void CategoryShown(int category);
     void DropCategory(int category);
     // Warms the picture cache with the pictures of the sheets beside a
-    // module's in its category, at the size they will be drawn at.
+    // module's in its category, at the size they will be drawn at (the
+    // module's sheet must be built and laid out).
     void PrefetchNeighbours(int module);
 
     std::vector<ModuleSheet*> sheets_;   // per module, null while not built
