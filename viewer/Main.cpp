@@ -155,6 +155,9 @@ ModuleSheet* TTek::CreateTab(int module)
 {
     auto* sheet = new ModuleSheet(*this, module, SidePanelLevel, MemoLevel);
     sheets_[static_cast<std::size_t>(module)] = sheet;
+    // The sheet is laid out like the one before it: its picture's decode can
+    // start now rather than at its first paint.
+    PrefetchPicture(module, panelSize_);
     // Once its own picture is on screen, the neighbours' are fetched, at the
     // size its laid-out panel gives; so they never hold up its own.
     connect(sheet->Image, &PictureView::PictureDrawn, this, [this, module] { PrefetchNeighbours(module); });
@@ -221,20 +224,24 @@ void TTek::PrefetchNeighbours(int module)
     const ModuleSheet* shown = Sheet(module);
     if (shown == nullptr || !shown->isVisible())
         return;
-    const QSize panel = shown->ImagePanel->size();
     const std::vector<int>& members = Model.categories[static_cast<std::size_t>(Model.At(module).category)].modules;
     const int tab = tabOf_[static_cast<std::size_t>(module)];
     for (const int next : {tab + 1, tab - 1}) {
-        if (next < 0 || next >= static_cast<int>(members.size()))
-            continue;
-        const catalog::Module& neighbour = Model.At(members[static_cast<std::size_t>(next)]);
-        if (!neighbour.HasPicture() || Sheet(members[static_cast<std::size_t>(next)]) != nullptr)
-            continue;
-        const QSize picture(neighbour.pictureSize.width, neighbour.pictureSize.height);
-        const QRect fitted = sheet::FitImage(panel, picture, neighbour.aspectRatio, QRect(QPoint(), panel));
-        if (!fitted.isEmpty())
-            PictureView::Prefetch(neighbour.picture.path, neighbour.pictureSize, fitted.size());
+        if (next >= 0 && next < static_cast<int>(members.size())
+            && Sheet(members[static_cast<std::size_t>(next)]) == nullptr)
+            PrefetchPicture(members[static_cast<std::size_t>(next)], shown->ImagePanel->size());
     }
+}
+
+void TTek::PrefetchPicture(int module, QSize panel)
+{
+    const catalog::Module& data = Model.At(module);
+    if (!data.HasPicture() || panel.isEmpty())
+        return;
+    const QSize picture(data.pictureSize.width, data.pictureSize.height);
+    const QRect fitted = sheet::FitImage(panel, picture, data.aspectRatio, QRect(QPoint(), panel));
+    if (!fitted.isEmpty())
+        PictureView::Prefetch(data.picture.path, data.pictureSize, fitted.size());
 }
 
 void TTek::CategoryShown(int category)

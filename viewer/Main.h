@@ -130,10 +130,13 @@ private:
     // module's in its category, at the size they will be drawn at (the
     // module's sheet must be built and laid out).
     void PrefetchNeighbours(int module);
+    // Starts decoding a module's picture for an image panel of that size.
+    void PrefetchPicture(int module, QSize panel);
 
     std::vector<ModuleSheet*> sheets_;   // per module, null while not built
     std::vector<int> categoryCurrent_;   // the module tab in front, per category
     std::list<int> shownSheets_;         // built sheets, most recently shown first
     std::list<int> shownCategories_;     // built category pages, likewise
     std::vector<int> tabOf_;             // per module, its tab in its category
+    QSize panelSize_;                    // the image panel of the sheet laid out last
 };

@@ -35,8 +35,47 @@ public:
         Block* block = Take(bytes);
         if (block == nullptr)
             return {};
+        {
+            QMutexLocker lock(&mutex_);
+            // The sizes the next pictures most likely want: a decode's and a fit's.
+            if (std::find(recent_.begin(), recent_.end(), bytes) == recent_.end()) {
+                recent_.insert(recent_.begin(), bytes);
+                if (recent_.size() > 2)
+                    recent_.pop_back();
+            }
+        }
         return QImage(block->Pixels(), width, height, static_cast<qsizetype>(width) * 4, QImage::Format_RGB32,
                       &PixelBlocks::Release, block);
+    }
+
+    // Readies a block of each recently wanted size that has none kept, its
+    // pages touched once: on some systems faulting fresh pages in costs as
+    // much as the decode that fills them, so the next picture should not.
+    void WarmUp()
+    {
+        std::vector<std::size_t> wanted;
+        {
+            QMutexLocker lock(&mutex_);
+            std::size_t room = kKeptBytes - keptBytes_;
+            for (const std::size_t bytes : recent_) {
+                const bool kept = std::any_of(kept_.begin(), kept_.end(), [bytes](const Block* block) {
+                    return Suits(*block, bytes);
+                });
+                if (!kept && bytes <= room) {
+                    wanted.push_back(bytes);
+                    room -= bytes;
+                }
+            }
+        }
+        for (const std::size_t bytes : wanted) {
+            Block* block = Allocate(bytes);
+            if (block == nullptr)
+                return;
+            volatile uchar* pixels = block->Pixels();
+            for (std::size_t offset = 0; offset < bytes; offset += 4096)
+                pixels[offset] = 0;
+            Release(block);
+        }
     }
 
 private:
@@ -56,8 +95,7 @@ private:
             // The smallest kept block that is large enough and not wasteful.
             auto best = kept_.end();
             for (auto it = kept_.begin(); it != kept_.end(); ++it)
-                if ((*it)->capacity >= bytes && (*it)->capacity <= bytes + bytes / 2
-                    && (best == kept_.end() || (*it)->capacity < (*best)->capacity))
+                if (Suits(**it, bytes) && (best == kept_.end() || (*it)->capacity < (*best)->capacity))
                     best = it;
             if (best != kept_.end()) {
                 Block* block = *best;
@@ -66,6 +104,17 @@ private:
                 return block;
             }
         }
+        return Allocate(bytes);
+    }
+
+    // Large enough and not wasteful.
+    static bool Suits(const Block& block, std::size_t bytes)
+    {
+        return block.capacity >= bytes && block.capacity <= bytes + bytes / 2;
+    }
+
+    static Block* Allocate(std::size_t bytes)
+    {
         void* memory = ::operator new(sizeof(Block) + bytes, std::align_val_t {alignof(Block)}, std::nothrow);
         if (memory == nullptr)
             return nullptr;
@@ -99,6 +148,7 @@ private:
     QMutex mutex_;
     std::vector<Block*> kept_; // oldest first
     std::size_t keptBytes_ = 0;
+    std::vector<std::size_t> recent_; // sizes lately taken, newest first
 };
 
 // Decodes straight into the image's own buffer; null when nothing decodes.
@@ -284,6 +334,9 @@ PictureLoader::Job* PictureLoader::NextJob()
     for (Job& job : jobs_) {
         if (job.started || (job.priority == Priority::Prefetch && prefetchesRunning_ > 0))
             continue;
+        // Readying memory only while nothing else is asked for or running.
+        if (job.priority == Priority::WarmUp && jobs_.size() > 1)
+            continue;
         if (best == nullptr || job.priority > best->priority
             || (job.priority == best->priority && job.order > best->order))
             best = &job;
@@ -305,6 +358,15 @@ void PictureLoader::Run()
         job->startedAsPrefetch = job->priority == Priority::Prefetch;
         if (job->startedAsPrefetch)
             ++prefetchesRunning_;
+        if (job->priority == Priority::WarmUp) {
+            const std::uint64_t id = job->id;
+            lock.unlock();
+            PixelBlocks::Instance().WarmUp();
+            lock.relock();
+            if (!closing_)
+                QMetaObject::invokeMethod(this, [this, id] { Deliver(Result {id, {}, 0, {}}); }, Qt::QueuedConnection);
+            continue;
+        }
         // Jobs stay in the list until delivered, so job stays valid unlocked.
         const std::string path = job->path;
         QImage decoded = job->source;
@@ -345,7 +407,23 @@ void PictureLoader::Deliver(const Result& result)
         return;
     Job job = std::move(*found);
     jobs_.erase(found);
+    if (job.priority == Priority::WarmUp)
+        return;
+    // A decode took pixel memory; the next picture finds some ready once
+    // nothing else is asked for. A warm-up waiting for that may start now.
+    const auto waiting = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& other) {
+        return other.priority == Priority::WarmUp;
+    });
+    const bool warm = job.source.isNull() && waiting == jobs_.end();
+    const bool start = waiting != jobs_.end() && !waiting->started && jobs_.size() == 1 && AddWorker();
     lock.unlock();
+    if (warm) {
+        Job warmUp;
+        warmUp.priority = Priority::WarmUp;
+        Queue(std::move(warmUp));
+    }
+    if (start)
+        StartWorker();
 
     QImage decode = job.source;
     if (job.source.isNull()) {

@@ -35,7 +35,9 @@ class PictureLoader : public QObject {
     Q_OBJECT
 
 public:
-    enum class Priority { Prefetch, Show };
+    // WarmUp is the loader's own: readying pixel memory for the next
+    // pictures once nothing else is asked for.
+    enum class Priority { WarmUp, Prefetch, Show };
 
     // What a picture is fitted to: device pixels, and the ratio of device to
     // logical pixels the image is marked with.

@@ -43,6 +43,8 @@ void LevelSplitters(const std::vector<ModuleSheet*>& sheets, SheetSplitter* (Mod
 
 void TTek::ResizeImagePanel(ModuleSheet& sheet)
 {
+    if (sheet.isVisible())
+        panelSize_ = sheet.ImagePanel->size();
     PictureView* image = sheet.Image;
     const catalog::PictureSize picture = image->PictureSize();
     image->setGeometry(sheet::FitImage(sheet.ImagePanel->size(), QSize(picture.width, picture.height),

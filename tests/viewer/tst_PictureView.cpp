@@ -210,7 +210,9 @@ void tst_PictureView::pictureArrivesFromTheWorker()
     view.show();
     view.grab();
     QVERIFY(view.PictureReady());
-    QVERIFY(loader.Idle());
+    // Nothing was asked of the worker (beyond readying memory, which ends).
+    QCOMPARE(loader.Decodes(), decodes);
+    QTRY_VERIFY(loader.Idle());
 }
 
 void tst_PictureView::damagedAndUnreadablePictures()
