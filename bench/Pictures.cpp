@@ -16,6 +16,7 @@
 #include "catalog/Picture.h"
 
 #include "JpegMaker.h"
+#include "StallMeter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,18 +36,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Median;
+using bench::MillisecondsSince;
 
-double MillisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
 
 double Max(const std::vector<double>& values)
 {
@@ -85,36 +79,6 @@ double PlainDecode(const std::string& path, int scale, std::vector<JSAMPLE>& pix
     return MillisecondsSince(start);
 }
 
-// Ticks every 2 ms and keeps the longest gap between two ticks.
-class Ticker {
-public:
-    Ticker()
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const auto now = Clock::now();
-            longest_ = std::max(longest_, std::chrono::duration<double, std::milli>(now - last_).count());
-            last_ = now;
-        });
-    }
-    void Start()
-    {
-        longest_ = 0;
-        last_ = Clock::now();
-        timer_.start(2);
-    }
-    double Stop()
-    {
-        timer_.stop();
-        return longest_;
-    }
-
-private:
-    QTimer timer_;
-    Clock::time_point last_;
-    double longest_ = 0;
-};
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -148,7 +112,7 @@ int main(int argc, char* argv[])
 
     // Shows the picture in a new control with an empty cache; the time to
     // PictureDrawn.
-    const auto showOnce = [&](bool ticking, Ticker& ticker) {
+    const auto showOnce = [&](bool ticking, bench::StallMeter& ticker) {
         cache.Clear();
         auto view = std::make_unique<PictureView>(&window, loader);
         view->resize(viewSize);
@@ -169,7 +133,7 @@ int main(int argc, char* argv[])
 
     // Without the timer first: its ticks would take from a decode on a busy
     // processor, and the plain decode has none.
-    Ticker ticker;
+    bench::StallMeter ticker;
     std::vector<double> toDrawn, gaps, plain, ratios, idleGaps;
     std::vector<JSAMPLE> plainPixels;
     const int scale = catalog::ScaleNumeratorFor(size, qCeil(viewSize.width() * window.devicePixelRatioF()),

@@ -22,6 +22,8 @@
 
 #include "ui/ErrorReport.h"
 
+#include "StallMeter.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,7 +31,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <sys/resource.h>
@@ -37,24 +38,15 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::Median;
+using bench::MillisecondsSince;
 
 long PeakKilobytes()
 {
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // Runs the event loop until done() or the time limit; false on time-out.
@@ -102,36 +94,6 @@ bool ShowAndDraw(TTek& tek, int module, double* elapsedMs = nullptr)
         *elapsedMs = MillisecondsSince(start);
     return ok;
 }
-
-// The longest gap between ticks of a 2 ms timer while it runs.
-class StallMeter {
-public:
-    StallMeter()
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const auto now = Clock::now();
-            longest_ = std::max(longest_, std::chrono::duration<double, std::milli>(now - last_).count());
-            last_ = now;
-        });
-    }
-    void Start()
-    {
-        last_ = Clock::now();
-        timer_.start(2);
-    }
-    void Stop()
-    {
-        timer_.stop();
-        longest_ = std::max(longest_, MillisecondsSince(last_));
-    }
-    double Longest() const { return longest_; }
-
-private:
-    QTimer timer_;
-    Clock::time_point last_;
-    double longest_ = 0;
-};
 
 } // namespace
 
@@ -192,7 +154,8 @@ int main(int argc, char* argv[])
         // Sheets of different categories, so every one is new and its picture
         // (a file of its own) is not in the cache.
         std::vector<double> times;
-        StallMeter stalls;
+        bench::StallMeter stalls;
+        double longestStall = 0;
         const int step = std::max(1, tek.Model.ModuleCount() / 7);
         ModuleSheet* last = nullptr;
         for (int module = step; module < tek.Model.ModuleCount() && times.size() < 5; module += step) {
@@ -203,7 +166,7 @@ int main(int argc, char* argv[])
             double elapsed = 0;
             stalls.Start();
             const bool drawn = ShowAndDraw(tek, module, &elapsed);
-            stalls.Stop();
+            longestStall = std::max(longestStall, stalls.Stop());
             if (!drawn)
                 return 1;
             times.push_back(elapsed);
@@ -212,7 +175,7 @@ int main(int argc, char* argv[])
         if (last != nullptr) {
             const qreal ratio = last->Image->devicePixelRatioF();
             std::printf("first_picture_ms=%.2f\nmax_timer_gap_ms=%.2f\npicture_file=%s\npicture_target=%dx%d\n",
-                        Median(times), stalls.Longest(), last->Image->PicturePath().c_str(),
+                        Median(times), longestStall, last->Image->PicturePath().c_str(),
                         static_cast<int>(std::ceil(last->Image->width() * ratio)),
                         static_cast<int>(std::ceil(last->Image->height() * ratio)));
         }
