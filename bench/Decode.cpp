@@ -9,56 +9,16 @@
 // decode_scale (n of n/8), decode_size (<w>x<h> decoded), decode_runs (every
 // run).
 #include "BenchTools.h"
+#include "PlainJpeg.h"
 
 #include "catalog/Picture.h"
 
 #include <cstdio>
 #include <exception>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <jpeglib.h>
-
-namespace {
-
-struct DecodedSize {
-    unsigned width = 0;
-    unsigned height = 0;
-};
-
-// libjpeg's own error handler: a damaged file ends the program with its
-// message, which is all a timing program needs.
-DecodedSize Decode(const std::string& path, int scaleNumerator)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        throw std::runtime_error("cannot open " + path);
-    jpeg_decompress_struct info {};
-    jpeg_error_mgr errors {};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
-    info.scale_num = static_cast<unsigned>(scaleNumerator);
-    info.scale_denom = 8;
-    info.out_color_space = JCS_EXT_BGRX;
-    jpeg_start_decompress(&info);
-    const std::size_t stride = std::size_t {info.output_width} * 4;
-    const auto pixels = std::make_unique_for_overwrite<JSAMPLE[]>(stride * info.output_height);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = pixels.get() + stride * info.output_scanline;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    const DecodedSize size {info.output_width, info.output_height};
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    return size;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -74,10 +34,13 @@ int main(int argc, char* argv[])
     try {
         const int scale = catalog::ScaleNumeratorFor(catalog::ReadPictureHeader(path), targetWidth, targetHeight);
         std::vector<double> times;
-        DecodedSize size;
+        testsupport::PlainPicture size;
+        // One buffer for every run: the first faults its memory in, the
+        // others decode into memory used before.
+        std::vector<JSAMPLE> pixels;
         for (int run = 0; run < runs; ++run) {
             const auto start = bench::Clock::now();
-            size = Decode(path, scale);
+            size = testsupport::PlainDecode(path, scale, JCS_EXT_BGRX, pixels);
             times.push_back(bench::MillisecondsSince(start));
         }
         std::printf("decode_ms=%.2f\ndecode_first_ms=%.2f\ndecode_scale=%d\ndecode_size=%ux%u\ndecode_runs=%s\n",

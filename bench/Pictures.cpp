@@ -16,6 +16,7 @@
 #include "catalog/Picture.h"
 
 #include "JpegMaker.h"
+#include "PlainJpeg.h"
 #include "StallMeter.h"
 
 #include <QApplication>
@@ -57,25 +58,7 @@ double Min(const std::vector<double>& values)
 double PlainDecode(const std::string& path, int scale, std::vector<JSAMPLE>& pixels)
 {
     const auto start = Clock::now();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    jpeg_decompress_struct info {};
-    jpeg_error_mgr errors {};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
-    info.scale_num = static_cast<unsigned>(scale);
-    info.scale_denom = 8;
-    jpeg_start_decompress(&info);
-    const std::size_t row = static_cast<std::size_t>(info.output_width) * info.output_components;
-    pixels.resize(row * info.output_height);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW rows[] = {pixels.data() + row * info.output_scanline};
-        jpeg_read_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
+    testsupport::PlainDecode(path, scale, JCS_RGB, pixels);
     return MillisecondsSince(start);
 }
 

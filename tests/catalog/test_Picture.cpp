@@ -2,6 +2,7 @@
 #include "catalog/Picture.h"
 
 #include "JpegMaker.h"
+#include "PlainJpeg.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -60,26 +61,8 @@ Decoded Decode(const std::string& path, int targetWidth, int targetHeight, bool 
 // The same file through plain libjpeg at scale n/8: RGB triples.
 std::vector<JSAMPLE> PlainRgbDecode(const std::string& path, int scale)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    jpeg_decompress_struct info {};
-    jpeg_error_mgr errors {};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
-    info.scale_num = static_cast<unsigned>(scale);
-    info.scale_denom = 8;
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    const std::size_t row = static_cast<std::size_t>(info.output_width) * 3;
-    std::vector<JSAMPLE> rgb(row * info.output_height);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW rows[] = {rgb.data() + row * info.output_scanline};
-        jpeg_read_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
+    std::vector<JSAMPLE> rgb;
+    testsupport::PlainDecode(path, scale, JCS_RGB, rgb);
     return rgb;
 }
 
