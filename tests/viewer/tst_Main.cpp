@@ -3,6 +3,7 @@
 #include "ViewerFixture.h"
 
 #include "ImageFit.h"
+#include "PictureCache.h"
 #include "PictureView.h"
 #include "PriceListModel.h"
 #include "SheetSplitter.h"
@@ -90,6 +91,7 @@ private slots:
     void splitterDrag();
     void infoDoubleClick();
     void buildsOnDemand();
+    void neighboursPicturesPrefetched();
     void sheetsDroppedAndRebuilt();
     void sheetText();
 };
@@ -676,6 +678,34 @@ void tst_Main::buildsOnDemand()
     QCOMPARE(seventh->Module(), 7);
     QCOMPARE(seventh->PriceList->model()->rowCount(), 1);
     QCOMPARE(tek->findChildren<ModuleSheet*>().size(), 2);
+}
+
+// Once a sheet's picture is on screen, the pictures of the sheets beside it
+// in its category are decoded too, so flipping to them shows them at once.
+void tst_Main::neighboursPicturesPrefetched()
+{
+    PictureCache::Shared().Clear();
+    Catalog catalog;
+    catalog.List("Page,P\r\nTab,A\r\nTab,B\r\nTab,C\r\nTab,D\r\nPage,Q\r\nTab,E\r\n");
+    for (const QString& module : QStringList{"A", "B", "C", "D", "E"})
+        catalog.Picture(module, 640, 480);
+    const auto tek = Open(catalog.ListPath());
+    tek->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tek.get()));
+    ModuleSheet* b = ShowSheet(*tek, 1);
+    QSignalSpy drawn(b->Image, &PictureView::PictureDrawn);
+    QVERIFY(drawn.wait());
+    const auto cached = [&](int module) {
+        const PictureCache::Entry* entry = PictureCache::Shared().Find(tek->Model.At(module).picture.path, 1);
+        return entry != nullptr && !entry->fitted.isNull();
+    };
+    QTRY_VERIFY(cached(0) && cached(2));
+    QVERIFY(!cached(3) && !cached(4)); // not beside it, or in another category
+
+    // The neighbour's picture is there for its first paint.
+    ModuleSheet* c = ShowSheet(*tek, 2);
+    c->Image->repaint();
+    QVERIFY(c->Image->PictureReady());
 }
 
 // Sheets out of sight are dropped beyond a bound and built again from the
