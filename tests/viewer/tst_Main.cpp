@@ -692,9 +692,9 @@ void tst_Main::neighboursPicturesPrefetched()
     const auto tek = Open(catalog.ListPath());
     tek->show();
     QVERIFY(QTest::qWaitForWindowExposed(tek.get()));
-    ModuleSheet* b = ShowSheet(*tek, 1);
+    ModuleSheet* b = tek->ShowModule(1);
     QSignalSpy drawn(b->Image, &PictureView::PictureDrawn);
-    QVERIFY(drawn.wait());
+    QTRY_VERIFY(drawn.count() > 0);
     const auto cached = [&](int module) {
         const PictureCache::Entry* entry = PictureCache::Shared().Find(tek->Model.At(module).picture.path, 1);
         return entry != nullptr && !entry->fitted.isNull();
