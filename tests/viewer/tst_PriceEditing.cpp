@@ -158,7 +158,13 @@ void tst_PriceEditing::keys()
     QCOMPARE(answer.Shown(), dialog);
     QVERIFY(!answer.LeftOpen());
     QCOMPARE(fixture::Rows(*window.tek, module), rows);
-    QCOMPARE(fixture::ShownRows(list).size(), rows.size());
+    // The list shows each offer's vendor and price cell (empty when it has none).
+    QStringList shown;
+    for (const QString& row : rows) {
+        const QStringList cells = row.split(QLatin1Char('|'));
+        shown << cells.value(0) + QLatin1Char('|') + cells.value(1);
+    }
+    QCOMPARE(fixture::ShownRows(list), shown);
     QCOMPARE(SelectedIndex(*sheet), selected);
     QCOMPARE(window.Data(module).pricesChanged, changed);
     QCOMPARE(recorder.texts, errors);
