@@ -24,7 +24,6 @@ PriceRow DecodeFields(const TextList& fields, TextEncoding encoding)
 
 void LoadPicture(Module& module)
 {
-    module.picture.state = LoadState::NotRead;
     const PictureSize size = ReadPictureHeader(module.picture.path);
     module.pictureSize = size;
     module.aspectRatio = AspectRatioOf(size);
@@ -33,7 +32,6 @@ void LoadPicture(Module& module)
 
 void LoadDescription(Module& module, const LoadOptions& options)
 {
-    module.description.state = LoadState::NotRead;
     platform::FileIdentity identity;
     const std::string bytes = NormalizeLineBreaks(ReadFileBytes(module.description.path, identity));
     const TextEncoding encoding = DetectEncoding(bytes);
@@ -48,7 +46,6 @@ void LoadDescription(Module& module, const LoadOptions& options)
 
 void LoadPrices(Module& module)
 {
-    module.prices.state = LoadState::NotRead;
     platform::FileIdentity identity;
     const std::string bytes = ReadFileBytes(module.prices.path, identity);
     module.pricesEncoding = DetectEncoding(bytes);
@@ -246,7 +243,7 @@ std::string PriceBytes(Module& module, TextEncoding& encoding)
 bool Catalog::SaveChanges(const SaveHooks& hooks)
 {
     bool cancelled = false;
-    // Writes one file; false when the walk must stop (cancelled).
+    // Writes one file, or settles its conflict; a Cancel stops the walk.
     const auto save = [&](Module& module, ModuleFile& file, bool& changed, TextEncoding& fileEncoding,
                           std::string (*bytesOf)(Module&, TextEncoding&)) {
         if (!module.namesFiles)

@@ -34,7 +34,7 @@ enum class LoadState {
 // One of a module's three files.
 struct ModuleFile {
     std::string path;
-    LoadState state = LoadState::NotRead;
+    LoadState state = LoadState::NotRead; // until found absent or read
     // Why it was not read whole: the message of its failure; empty when
     // loading stopped before the file was reached.
     std::string reason;
