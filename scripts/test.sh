@@ -7,7 +7,12 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 build=build/test
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DPLUGDEX_SANITIZE=ON -DPLUGDEX_BUILD_BENCH=ON
+# A compiler cache, where one is installed, makes rebuilds after a small change cheap.
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DPLUGDEX_SANITIZE=ON -DPLUGDEX_BUILD_BENCH=ON "${launcher[@]}"
 cmake --build "$build" -j"$(nproc)"
 
 # A sanitizer finding ends the test that made it, so it fails the run.
