@@ -37,17 +37,23 @@ bool ReadWholeFile(const std::string& path, std::string& contents, FileIdentity*
 
 enum class ReplaceResult {
     Ok,
-    CannotCreate, // the folder is missing or not writable, the file is read-only, ...
+    CannotCreate, // the folder is missing or not writable, the file is read-only, a dangling link, ...
     WriteFailed,  // the data could not be written completely (disk full, quota, ...)
 };
 
 // Replaces the file at path by contents without ever leaving a partial file:
 // the data go to a temporary file in the same folder, are flushed to disk and
-// then renamed over the target. A symbolic link is followed, so the file it
-// points to is replaced and the link stays; the permission bits (and, where
-// the process may set it, the owner) of an existing file are kept, a new file
-// gets the usual ones (0666 less the umask). On any
-// failure the old file is left exactly as it was and no temporary file stays.
+// then renamed over the target. A symbolic link to an existing file is
+// followed, so the file it points to is replaced and the link stays; a
+// dangling link (or a loop of links) is never followed to create a file,
+// wherever it points: CannotCreate. An existing file is replaced only when it
+// is a regular file that the process may write and whose permission bits let
+// its owner write (S_IWUSR): a file made read-only stays read-only for every
+// user, an administrator included, although the rename would need only the
+// folder to be writable. The permission bits (and, where the process may set
+// it, the owner) of an existing file are kept, a new file gets the usual ones
+// (0666 less the umask). On any failure the old file is left exactly as it
+// was and no temporary file stays.
 ReplaceResult ReplaceFile(const std::string& path, const std::string& contents);
 
 } // namespace platform

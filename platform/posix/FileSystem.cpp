@@ -145,14 +145,20 @@ ReplaceResult ReplaceFile(const std::string& path, const std::string& contents)
 {
     if (path.empty() || path.back() == '/')
         return ReplaceResult::CannotCreate;
+    struct stat st {};
+    // A dangling link would otherwise have its target created, wherever it
+    // points, perhaps outside the catalog; a loop of links has no target.
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0)
+        return ReplaceResult::CannotCreate;
     const std::string target = ResolveLinks(path);
 
     mode_t mode = 0;
-    struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists) {
-        // A read-only file or a folder of that name cannot be "created" over.
-        if (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0)
+        // A folder of that name, or a file made read-only, cannot be "created"
+        // over. access() alone would let an administrator replace a read-only
+        // file, and the rename needs only the folder to be writable.
+        if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0)
             return ReplaceResult::CannotCreate;
         mode = st.st_mode & 07777;
     } else {

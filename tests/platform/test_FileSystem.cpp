@@ -125,4 +125,42 @@ TEST(FileSystem, RegularFilesOnly)
     EXPECT_EQ(contents, "x");
 }
 
+TEST(ReplaceFile, NeverCreatesThroughADanglingLink)
+{
+    TempDir dir;
+    testsupport::MakeFolder(dir / "cat");
+    testsupport::MakeFolder(dir / "outside");
+    ASSERT_EQ(::symlink("../outside/planted.txt", (dir / "cat/dangling.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("loop.txt", (dir / "cat/loop.txt").c_str()), 0);
+
+    for (const char* name : {"cat/dangling.txt", "cat/loop.txt"}) {
+        EXPECT_EQ(platform::ReplaceFile(dir / name, "x"), ReplaceResult::CannotCreate) << name;
+        struct stat st {};
+        ASSERT_EQ(::lstat((dir / name).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << name;
+    }
+    EXPECT_FALSE(platform::NamesAnything(dir / "outside/planted.txt"));
+    EXPECT_EQ(EntryCount(dir / "cat"), 2);
+    EXPECT_EQ(EntryCount(dir / "outside"), 0);
+}
+
+// Only the owner's write bit counts: the folder being writable, or the
+// process being an administrator, does not make a read-only file writable.
+TEST(ReplaceFile, ReadOnlyFilesStayAsTheyAre)
+{
+    TempDir dir;
+    for (const mode_t mode : {0444, 0464, 0466}) {
+        const std::string file = dir / "prices.txt";
+        Put(file, "old");
+        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        EXPECT_EQ(platform::ReplaceFile(file, "new"), ReplaceResult::CannotCreate) << std::oct << mode;
+        ASSERT_EQ(::symlink("prices.txt", (dir / "link.txt").c_str()), 0);
+        EXPECT_EQ(platform::ReplaceFile(dir / "link.txt", "new"), ReplaceResult::CannotCreate) << std::oct << mode;
+        EXPECT_EQ(Slurp(file), "old");
+        EXPECT_EQ(EntryCount(dir.path()), 2);
+        ::unlink((dir / "link.txt").c_str());
+        ::unlink(file.c_str());
+    }
+}
+
 } // namespace
