@@ -36,7 +36,7 @@ FloorCounts ReadCatalog(const std::string& list)
 {
     FloorCounts counts;
     const std::string dir = catalog::CatalogDirOf(list);
-    const std::string bytes = catalog::ReadFileBytes(list);
+    const std::string bytes = catalog::ReadFileBytes(list, catalog::kComponentListBudget);
     catalog::TextList lines;
     catalog::SplitLines(bytes, lines);
     catalog::TextList fields;
@@ -53,7 +53,7 @@ FloorCounts ReadCatalog(const std::string& list)
         if (catalog::ModuleFileExists(paths, paths.description))
             catalog::ReadDescriptionFile(paths.description);
         if (catalog::ModuleFileExists(paths, paths.prices)) {
-            catalog::SplitLines(catalog::ReadFileBytes(paths.prices), priceLines);
+            catalog::SplitLines(catalog::ReadFileBytes(paths.prices, catalog::kPriceFileBudget), priceLines);
             for (const std::string& offer : priceLines) {
                 catalog::SplitFields(offer, priceFields);
                 counts.offers += priceFields.Count() > 0 ? 1 : 0;

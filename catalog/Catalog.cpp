@@ -33,7 +33,7 @@ void LoadPicture(Module& module)
 void LoadDescription(Module& module, const LoadOptions& options)
 {
     platform::FileIdentity identity;
-    const std::string bytes = NormalizeLineBreaks(ReadFileBytes(module.description.path, identity));
+    const std::string bytes = NormalizeLineBreaks(ReadFileBytes(module.description.path, kDescriptionBudget, identity));
     const TextEncoding encoding = DetectEncoding(bytes);
     std::string text = encoding == TextEncoding::Utf8 ? bytes : DecodeText(bytes, encoding);
     if (Utf16Length(text) > options.descriptionCapacity)
@@ -47,7 +47,7 @@ void LoadDescription(Module& module, const LoadOptions& options)
 void LoadPrices(Module& module)
 {
     platform::FileIdentity identity;
-    const std::string bytes = ReadFileBytes(module.prices.path, identity);
+    const std::string bytes = ReadFileBytes(module.prices.path, kPriceFileBudget, identity);
     module.pricesEncoding = DetectEncoding(bytes);
     module.prices.identity = identity;
     TextList fields;
@@ -90,7 +90,7 @@ void Catalog::Load(const std::string& path, const LoadOptions& options)
     if (!file.empty())
         dir = CatalogDirOf(file);
     try {
-        const std::string bytes = ReadFileBytes(file);
+        const std::string bytes = ReadFileBytes(file, kComponentListBudget);
         encoding = DetectEncoding(bytes);
         ForEachRecord(bytes, [&](const TextList& fields) {
             if (fields.Count() < 2)

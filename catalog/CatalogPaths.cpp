@@ -26,7 +26,7 @@ std::string CatalogDirOf(const std::string& catalogFile)
 
 bool IsExistingFile(const std::string& path)
 {
-    return platform::IsRegularFile(path);
+    return platform::IsExistingNonFolder(path);
 }
 
 bool NamesFile(const std::string& name)

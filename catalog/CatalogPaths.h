@@ -23,6 +23,8 @@ std::string FolderOfPath(const std::string& path, PathStyle style = HostPathStyl
 std::string CatalogDirOf(const std::string& catalogFile);
 
 // True if path names an existing file; false for a folder and for nothing.
+// A FIFO or a device counts as a file: reading it then fails and says why,
+// rather than the file passing for missing and being written over later.
 bool IsExistingFile(const std::string& path);
 
 // False for a name that could reach outside its folder: one holding the host

@@ -23,7 +23,7 @@ std::string NormalizeLineBreaks(const std::string& bytes)
 
 std::string ReadDescriptionFile(const std::string& path)
 {
-    return NormalizeLineBreaks(ReadFileBytes(path));
+    return NormalizeLineBreaks(ReadFileBytes(path, kDescriptionBudget));
 }
 
 void WriteDescriptionFile(const std::string& path, const std::string& text)

@@ -4,6 +4,22 @@ namespace catalog {
 
 EFOpenError::EFOpenError(const std::string& path) : Exception("Cannot open file " + path) {}
 
+EFOpenError::EFOpenError(const std::string& path, const std::string& why)
+    : Exception("Cannot open file " + path + ": " + why) {}
+
+EFOpenRefused EFOpenRefused::NotRegular(const std::string& path)
+{
+    return EFOpenRefused(path, "not a regular file");
+}
+
+EFOpenRefused EFOpenRefused::TooLarge(const std::string& path, std::size_t budget)
+{
+    constexpr std::size_t MiB = 1024 * 1024;
+    const std::string size = budget % MiB == 0 ? std::to_string(budget / MiB) + " MiB"
+                                               : std::to_string(budget) + " bytes";
+    return EFOpenRefused(path, "larger than " + size);
+}
+
 EFCreateError::EFCreateError(const std::string& path) : Exception("Cannot create file " + path) {}
 
 EWriteError::EWriteError() : Exception("Stream write error") {}

@@ -3,6 +3,7 @@
 // (ReportText).
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +20,22 @@ public:
 class EFOpenError : public Exception {
 public:
     explicit EFOpenError(const std::string& path);
+
+protected:
+    EFOpenError(const std::string& path, const std::string& why);
+};
+
+// A file that is there but is refused on purpose, so it can neither hang a
+// program nor exhaust its memory: "Cannot open file %s: not a regular file"
+// (a FIFO, a device, a socket) or "Cannot open file %s: larger than <budget>"
+// (the budget as "16 MiB", or in bytes when not whole MiB).
+class EFOpenRefused : public EFOpenError {
+public:
+    static EFOpenRefused NotRegular(const std::string& path);
+    static EFOpenRefused TooLarge(const std::string& path, std::size_t budget);
+
+private:
+    using EFOpenError::EFOpenError;
 };
 
 // "Cannot create file %s", the path exactly as the caller gave it.

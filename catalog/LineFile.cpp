@@ -5,20 +5,26 @@
 
 namespace catalog {
 
-std::string ReadFileBytes(const std::string& path)
+std::string ReadFileBytes(const std::string& path, std::size_t budget, platform::FileIdentity& identity)
 {
     std::string bytes;
-    if (!platform::ReadWholeFile(path, bytes))
-        throw EFOpenError(path);
-    return bytes;
+    switch (platform::ReadWholeFile(path, bytes, budget, &identity)) {
+    case platform::ReadResult::Ok:
+        return bytes;
+    case platform::ReadResult::CannotOpen:
+        break;
+    case platform::ReadResult::NotRegular:
+        throw EFOpenRefused::NotRegular(path);
+    case platform::ReadResult::TooLarge:
+        throw EFOpenRefused::TooLarge(path, budget);
+    }
+    throw EFOpenError(path);
 }
 
-std::string ReadFileBytes(const std::string& path, platform::FileIdentity& identity)
+std::string ReadFileBytes(const std::string& path, std::size_t budget)
 {
-    std::string bytes;
-    if (!platform::ReadWholeFile(path, bytes, &identity))
-        throw EFOpenError(path);
-    return bytes;
+    platform::FileIdentity ignored;
+    return ReadFileBytes(path, budget, ignored);
 }
 
 void ForEachLine(std::string_view bytes, const std::function<bool(std::string_view line)>& visit)
@@ -47,9 +53,9 @@ void SplitLines(const std::string& bytes, TextList& lines)
     });
 }
 
-void ReadLineFile(const std::string& path, TextList& lines)
+void ReadLineFile(const std::string& path, TextList& lines, std::size_t budget)
 {
-    const std::string bytes = ReadFileBytes(path);
+    const std::string bytes = ReadFileBytes(path, budget);
     SplitLines(bytes, lines);
 }
 

@@ -5,17 +5,27 @@
 
 #include "platform/FileSystem.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace catalog {
 
-// Reads the bytes of the file at path. Throws EFOpenError("Cannot open file
-// <path>") if it cannot be opened (missing, a folder, no access). With
-// identity, also what the file was when read (for telling later changes).
-std::string ReadFileBytes(const std::string& path);
-std::string ReadFileBytes(const std::string& path, platform::FileIdentity& identity);
+// Size budgets of the catalog's text files. Every catalog is outside input,
+// so no file may make a program read without end; these are far beyond what
+// a hand-written list, a description or a price list ever holds.
+inline constexpr std::size_t kComponentListBudget = 16u << 20;
+inline constexpr std::size_t kDescriptionBudget = 16u << 20;
+inline constexpr std::size_t kPriceFileBudget = 16u << 20;
+
+// Reads the bytes of the file at path, at most budget of them. Throws
+// EFOpenError("Cannot open file <path>") if it cannot be opened (missing, a
+// folder, no access), and EFOpenRefused when it is not a regular file or is
+// larger than budget. With identity, also what the file was when read (for
+// telling later changes).
+std::string ReadFileBytes(const std::string& path, std::size_t budget);
+std::string ReadFileBytes(const std::string& path, std::size_t budget, platform::FileIdentity& identity);
 
 // Calls visit with each line of bytes, split as SplitLines does, until visit
 // returns false.
@@ -26,9 +36,9 @@ void ForEachLine(std::string_view bytes, const std::function<bool(std::string_vi
 // empty line; the first NUL byte ends the text.
 void SplitLines(const std::string& bytes, TextList& lines);
 
-// Replaces the contents of lines by the lines of the file at path. Throws
-// EFOpenError; lines keep their old contents then.
-void ReadLineFile(const std::string& path, TextList& lines);
+// Replaces the contents of lines by the lines of the file at path, read as
+// ReadFileBytes does. Throws its errors; lines keep their old contents then.
+void ReadLineFile(const std::string& path, TextList& lines, std::size_t budget);
 
 // Replaces the file at path by bytes, atomically: on any failure the old file
 // stays whole. Throws EFCreateError("Cannot create file <path>") when the file

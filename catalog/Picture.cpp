@@ -2,13 +2,13 @@
 
 #include "Errors.h"
 
+#include "platform/FileSystem.h"
+
 #include <bit>
 #include <csetjmp>
 #include <cstring>
 #include <cstdio>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -49,18 +49,15 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Opens a regular file for reading; null for a folder or what can't be opened.
-File OpenPicture(const std::string& path, off_t& size)
+// Opens a regular file for reading, as every catalog reader does; null with
+// why in result otherwise.
+File OpenPicture(const std::string& path, long long& size, platform::ReadResult& result)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    platform::FileIdentity identity;
+    const int fd = platform::OpenRegularFile(path, result, &identity);
     if (fd < 0)
         return nullptr;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    size = st.st_size;
+    size = identity.size;
     std::FILE* file = ::fdopen(fd, "rb");
     if (file == nullptr)
         ::close(fd);
@@ -84,7 +81,7 @@ constexpr std::uint32_t kGrey = 0xFFC0C0C0u;
 
 // Files up to this size are read whole before decoding; larger ones, which no
 // photograph is, as the decode goes.
-constexpr off_t kReadWholeBytes = 64 * 1024 * 1024;
+constexpr long long kReadWholeBytes = 64 * 1024 * 1024;
 
 // libjpeg's 4-byte layout that reads as 0xFFRRGGBB in the machine's byte order.
 // The alpha variants, because the X byte of the "RGBX" ones is left undefined.
@@ -201,8 +198,11 @@ void Decode(Decoding& d, const Source& source, int targetWidth, int targetHeight
 
 PictureSize ReadPictureHeader(const std::string& path)
 {
-    off_t size = 0;
-    File file = OpenPicture(path, size);
+    long long size = 0;
+    platform::ReadResult opened = platform::ReadResult::CannotOpen;
+    File file = OpenPicture(path, size, opened);
+    if (opened == platform::ReadResult::NotRegular)
+        throw EFOpenRefused::NotRegular(path);
     if (!file)
         throw EFOpenError(path);
     if (size == 0)
@@ -255,8 +255,9 @@ int ScaleNumeratorFor(PictureSize picture, int targetWidth, int targetHeight)
 DecodedPicture DecodePictureInto(const std::string& path, int targetWidth, int targetHeight,
                                  const PixelAllocator& allocate)
 {
-    off_t size = 0;
-    File file = OpenPicture(path, size);
+    long long size = 0;
+    platform::ReadResult opened = platform::ReadResult::CannotOpen;
+    File file = OpenPicture(path, size, opened);
     if (!file || size == 0)
         return {};
     // Read whole, the file costs one system call instead of one per 4 KiB.

@@ -1,6 +1,7 @@
 // File access the catalog core needs from the operating system.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -8,6 +9,12 @@ namespace platform {
 // True if path names an existing regular file (after following symbolic
 // links); false for a folder, a device and for a path that names nothing.
 bool IsRegularFile(const std::string& path);
+
+// True if path names anything but a folder (after following symbolic links):
+// a regular file, and also a FIFO, a device or a socket, which the readers
+// below refuse. False for a folder, a dangling link and a path that names
+// nothing.
+bool IsExistingNonFolder(const std::string& path);
 
 // What a file was when it was read, to tell later whether another program
 // has replaced or changed it since. Two identities are equal when both name no
@@ -29,11 +36,34 @@ FileIdentity IdentityOf(const std::string& path);
 // True if path names anything at all, a dangling symbolic link included.
 bool NamesAnything(const std::string& path);
 
-// Reads the whole file at path into contents. False (contents untouched) if it
-// cannot be opened or read, a folder included. With identity, also gives the
-// identity of the file that was read (taken from the open file, so a file
-// replaced while it is read cannot be mistaken for the one read).
-bool ReadWholeFile(const std::string& path, std::string& contents, FileIdentity* identity = nullptr);
+// Why a file was not read.
+enum class ReadResult {
+    Ok,
+    CannotOpen, // names nothing, a folder, no access, or the read failed
+    NotRegular, // a FIFO, a device or a socket: its reading could block or never end
+    TooLarge,   // it holds more bytes than the reader's budget
+};
+
+// The budget for the small settings files of the desktop that the platform
+// layer itself reads (user-dirs.dirs, mimeapps.list).
+inline constexpr std::size_t kSettingsFileBudget = 16u << 20;
+
+// Opens the file at path for reading, but only a regular file: a FIFO, a
+// device or a socket is never read (NotRegular), and the open itself does not
+// block, so a FIFO without a writer cannot hold it up. Returns the open
+// descriptor, which the caller closes, or -1 with why in result. With
+// identity, also gives the identity of the file opened (its size included).
+int OpenRegularFile(const std::string& path, ReadResult& result, FileIdentity* identity = nullptr);
+
+// Reads the whole regular file at path into contents, opened as
+// OpenRegularFile does, but never more than budget bytes: a larger file, or
+// one that grows past the budget while it is read, gives TooLarge (at most
+// budget + 1 bytes are read to tell). On anything but Ok contents stay
+// untouched. With identity, also gives the identity of the file that was read
+// (taken from the open file, so a file replaced while it is read cannot be
+// mistaken for the one read).
+ReadResult ReadWholeFile(const std::string& path, std::string& contents, std::size_t budget,
+                         FileIdentity* identity = nullptr);
 
 enum class ReplaceResult {
     Ok,

@@ -6,6 +6,6 @@
 
 std::string ReadCatalogTitle(const std::string& file)
 {
-    const std::string bytes = catalog::ReadFileBytes(file);
+    const std::string bytes = catalog::ReadFileBytes(file, catalog::kComponentListBudget);
     return catalog::DecodeText(catalog::FirstTitle(bytes), catalog::DetectEncoding(bytes));
 }

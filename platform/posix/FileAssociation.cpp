@@ -183,10 +183,15 @@ std::vector<AssociationFailure> WriteFileAssociation(const FileAssociation& asso
 
     const std::string listFile = ConfigHome() + "/mimeapps.list";
     std::string list;
-    if (!ReadWholeFile(listFile, list))
-        list.clear();
+    const ReadResult read = ReadWholeFile(listFile, list, kSettingsFileBudget);
     const std::string openFile = association.open.id + ".desktop";
-    Write(listFile, UpdateMimeAppsList(list, association.mimeType, openFile, {openFile, association.edit.id + ".desktop"}), failures);
+    // A list that exists but was not read is left alone: rewriting it would
+    // drop every other association in it.
+    if (read == ReadResult::NotRegular || read == ReadResult::TooLarge)
+        failures.push_back({AssociationFailure::Kind::CannotCreate, listFile, 0});
+    else
+        Write(listFile, UpdateMimeAppsList(read == ReadResult::Ok ? list : std::string(), association.mimeType,
+                                           openFile, {openFile, association.edit.id + ".desktop"}), failures);
 
     Refresh("update-mime-database", data + "/mime", failures);
     Refresh("update-desktop-database", applications, failures);

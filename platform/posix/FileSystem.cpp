@@ -1,7 +1,9 @@
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -113,32 +115,71 @@ bool IsRegularFile(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents, FileIdentity* identity)
+bool IsExistingNonFolder(const std::string& path)
 {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return false;
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
-        return false;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+int OpenRegularFile(const std::string& path, ReadResult& result, FileIdentity* identity)
+{
+    result = ReadResult::CannotOpen;
+    // Looked at before the open, so no device is ever opened (opening some
+    // has effects of its own); the descriptor is checked again below, as the
+    // path may change in between.
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return -1;
+    if (!S_ISREG(st.st_mode)) {
+        result = ReadResult::NotRegular;
+        return -1;
+    }
+    // O_NONBLOCK: opening a FIFO that took the file's place returns at once
+    // instead of waiting for a writer. It changes nothing for a regular file.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
+        return -1;
+    if (!S_ISREG(st.st_mode)) {
+        result = ReadResult::NotRegular;
+        return -1;
+    }
+    if (identity != nullptr)
+        *identity = IdentityFromStat(st);
+    result = ReadResult::Ok;
+    return fd.release();
+}
+
+ReadResult ReadWholeFile(const std::string& path, std::string& contents, std::size_t budget, FileIdentity* identity)
+{
+    ReadResult result = ReadResult::CannotOpen;
+    FileIdentity opened;
+    Fd fd(OpenRegularFile(path, result, &opened));
+    if (fd.get() < 0)
+        return result;
+    if (static_cast<unsigned long long>(opened.size) > budget)
+        return ReadResult::TooLarge;
     std::string data;
-    if (S_ISREG(st.st_mode) && st.st_size > 0)
-        data.reserve(static_cast<std::size_t>(st.st_size));
+    data.reserve(static_cast<std::size_t>(opened.size));
+    // One byte past the budget tells a file that grew while it was read.
+    const std::size_t limit = budget < SIZE_MAX ? budget + 1 : budget;
     char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    while (data.size() < limit) {
+        const std::size_t want = std::min(sizeof buffer, limit - data.size());
+        const ssize_t n = ::read(fd.get(), buffer, want);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return false;
+            return ReadResult::CannotOpen;
         if (n == 0)
             break;
         data.append(buffer, static_cast<std::size_t>(n));
     }
+    if (data.size() > budget)
+        return ReadResult::TooLarge;
     contents = std::move(data);
     if (identity != nullptr)
-        *identity = IdentityFromStat(st);
-    return true;
+        *identity = opened;
+    return ReadResult::Ok;
 }
 
 ReplaceResult ReplaceFile(const std::string& path, const std::string& contents)

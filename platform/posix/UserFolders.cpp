@@ -74,7 +74,7 @@ std::string ConfigHome()
 std::string UserDirectory(const std::string& key)
 {
     std::string text;
-    if (!ReadWholeFile(ConfigHome() + "/user-dirs.dirs", text))
+    if (ReadWholeFile(ConfigHome() + "/user-dirs.dirs", text, kSettingsFileBudget) != ReadResult::Ok)
         return {};
     const std::string prefix = "XDG_" + key + "_DIR=";
     std::size_t start = 0;

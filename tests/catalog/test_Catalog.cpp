@@ -13,6 +13,7 @@
 
 #include <jerror.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <map>
@@ -107,15 +108,53 @@ TEST(CatalogLoad, RecordsInFileOrder)
     EXPECT_FALSE(sweep.descriptionChanged || sweep.pricesChanged);
 }
 
+// What stands at a module's file instead of the file itself.
+enum class Make {
+    Bytes,
+    Fifo,        // a FIFO without a writer
+    LinkToZero,  // a symbolic link to /dev/zero
+    OverBudget,  // a file one byte larger than its budget
+};
+
 struct FailureCase {
     std::string name;
     std::string file;
     std::string bytes;
-    std::string message;
+    std::string message; // "<path>" stands for the file's path
     // States of picture, description, prices of the failing module B.
     std::vector<LoadState> states;
     std::size_t offers;
+    Make make = Make::Bytes;
 };
+
+// Puts the file a case asks for at relative.
+void MakeFile(const CatalogFolder& folder, const std::string& relative, Make make, const std::string& bytes)
+{
+    const std::string path = folder.File(relative);
+    ::unlink(path.c_str());
+    switch (make) {
+    case Make::Bytes:
+        folder.Write(relative, bytes);
+        break;
+    case Make::Fifo:
+        ASSERT_TRUE(testsupport::MakeFifo(path));
+        break;
+    case Make::LinkToZero:
+        ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0);
+        break;
+    case Make::OverBudget:
+        folder.Write(relative, std::string(std::size_t {16} << 20, 'x') + "\n");
+        break;
+    }
+}
+
+std::string WithPath(std::string message, const std::string& path)
+{
+    const auto at = message.find("<path>");
+    if (at != std::string::npos)
+        message.replace(at, 6, path);
+    return message;
+}
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
@@ -133,13 +172,14 @@ TEST_P(CatalogLoadFailure, StopsAndMarksWhatWasNotRead)
         folder.Write("Disc/" + name + ".txt", "text of " + name);
         folder.Write("Prices/" + name + ".txt", "V,7\r\n");
     }
-    folder.Write(c.file, c.bytes);
+    MakeFile(folder, c.file, c.make, c.bytes);
+    const std::string message = WithPath(c.message, folder.File(c.file));
     catalog::Catalog model;
     catalog::LoadOptions options;
     options.descriptionCapacity = 100;
     model.Load(folder.List(), options);
 
-    EXPECT_EQ(ErrorText(model.loadError), c.message);
+    EXPECT_EQ(ErrorText(model.loadError), message);
     EXPECT_FALSE(model.title.has_value());
     ASSERT_EQ(model.ModuleCount(), 2);
     EXPECT_EQ(model.At(0).prices.state, LoadState::Whole);
@@ -152,7 +192,7 @@ TEST_P(CatalogLoadFailure, StopsAndMarksWhatWasNotRead)
         : c.file.starts_with("Disc")                                    ? &b.description
                                                                         : &b.prices;
     if (failing->state == LoadState::NotRead) {
-        EXPECT_EQ(failing->reason, c.message);
+        EXPECT_EQ(failing->reason, message);
     }
     if (b.prices.state == LoadState::NotRead && failing != &b.prices) {
         EXPECT_EQ(b.prices.reason, "");
@@ -173,7 +213,19 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase {"priceLineWithoutFields", "Prices/B.txt", "Acme,100\r\n \r\nLate,1\r\n",
                      "List index out of bounds (0)", {Whole, Whole, NotRead}, 2},
         FailureCase {"summaryFails", "Prices/B.txt", "P,10\r\nQ,abc\r\n", "'abc' is not a valid floating point value",
-                     {Whole, Whole, Whole}, 2}),
+                     {Whole, Whole, Whole}, 2},
+        // Files that could hang the reading or exhaust memory are refused
+        // unread, naming the file and why.
+        FailureCase {"pictureFifo", "Pictures/B.jpg", "", "Cannot open file <path>: not a regular file",
+                     {NotRead, NotRead, NotRead}, 0, Make::Fifo},
+        FailureCase {"descriptionLinkToDevZero", "Disc/B.txt", "", "Cannot open file <path>: not a regular file",
+                     {Whole, NotRead, NotRead}, 0, Make::LinkToZero},
+        FailureCase {"descriptionOverBudget", "Disc/B.txt", "", "Cannot open file <path>: larger than 16 MiB",
+                     {Whole, NotRead, NotRead}, 0, Make::OverBudget},
+        FailureCase {"pricesFifo", "Prices/B.txt", "", "Cannot open file <path>: not a regular file",
+                     {Whole, Whole, NotRead}, 0, Make::Fifo},
+        FailureCase {"pricesOverBudget", "Prices/B.txt", "", "Cannot open file <path>: larger than 16 MiB",
+                     {Whole, Whole, NotRead}, 0, Make::OverBudget}),
     [](const auto& info) { return info.param.name; });
 
 TEST(CatalogLoad, UnreadableList)
@@ -187,6 +239,25 @@ TEST(CatalogLoad, UnreadableList)
     EXPECT_EQ(ErrorText(model.loadError), "Cannot open file " + folder.List());
     EXPECT_EQ(model.dir, folder.dir.path());
     EXPECT_EQ(model.ModuleCount(), 0);
+}
+
+// A component list that is no regular file, or is over its budget, stops
+// loading at once: no hang (the test's timeout guards that) and no memory to
+// speak of.
+TEST(CatalogLoad, HostileListIsRefusedUnread)
+{
+    for (const auto& [make, why] : {std::pair{Make::Fifo, ": not a regular file"},
+                                    std::pair{Make::LinkToZero, ": not a regular file"},
+                                    std::pair{Make::OverBudget, ": larger than 16 MiB"}}) {
+        CatalogFolder folder;
+        MakeFile(folder, "List.Tek", make, "");
+        const long before = testsupport::PeakKiB();
+        const catalog::Catalog model = Loaded(folder);
+        EXPECT_LT(testsupport::PeakKiB() - before, 8 * 1024) << why;
+        EXPECT_EQ(ErrorText(model.loadError), "Cannot open file " + folder.List() + why);
+        EXPECT_EQ(model.ModuleCount(), 0);
+        EXPECT_FALSE(model.title.has_value());
+    }
 }
 
 // The data-loss cases: what was never read is never written, however it is
@@ -217,6 +288,27 @@ TEST(CatalogSave, NeverWritesWhatWasNotReadWhole)
     EXPECT_TRUE(model.SaveChanges());
     EXPECT_EQ(Slurp(folder.File("Prices/B.txt")), "Acme,100\r\n\r\nLate,1\r\n");
     EXPECT_EQ(Slurp(folder.File("Disc/B.txt")), "edited"); // read whole, so written
+}
+
+// A dangling link in the catalog names no file to read, and saving does not
+// follow it to create one wherever it points.
+TEST(CatalogSave, NeverCreatesThroughADanglingLink)
+{
+    CatalogFolder folder;
+    testsupport::MakeFolder(folder.File("outside"));
+    folder.Write("List.Tek", "Tab,B\r\n");
+    ASSERT_EQ(::symlink("../outside/planted.txt", folder.File("Disc/B.txt").c_str()), 0);
+    catalog::Catalog model = Loaded(folder);
+    ASSERT_FALSE(model.loadError);
+    EXPECT_EQ(model.At(0).description.state, LoadState::Absent);
+    model.SetDescription(0, "typed");
+    try {
+        model.SaveChanges();
+        ADD_FAILURE() << "saved through the link";
+    } catch (const catalog::EFCreateError& e) {
+        EXPECT_EQ(e.Message(), "Cannot create file " + folder.File("Disc/B.txt"));
+    }
+    EXPECT_FALSE(platform::NamesAnything(folder.File("outside/planted.txt")));
 }
 
 TEST(CatalogEdit, OffersAndSummary)

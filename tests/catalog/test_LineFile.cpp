@@ -26,7 +26,7 @@ TEST_P(ReadLineFileTable, SplitsLines)
     TempDir dir;
     Put(dir / "f.txt", GetParam().bytes);
     TextList lines {"old"};
-    catalog::ReadLineFile(dir / "f.txt", lines);
+    catalog::ReadLineFile(dir / "f.txt", lines, catalog::kComponentListBudget);
     EXPECT_EQ(lines.Items(), GetParam().lines);
 }
 
@@ -56,12 +56,12 @@ TEST(LineFile, FailuresNameThePathAsGiven)
     TempDir dir;
     TextList lines {"kept"};
     try {
-        catalog::ReadLineFile(dir / "none.txt", lines);
+        catalog::ReadLineFile(dir / "none.txt", lines, catalog::kComponentListBudget);
         FAIL();
     } catch (const catalog::EFOpenError& e) {
         EXPECT_EQ(e.Message(), "Cannot open file " + (dir / "none.txt"));
     }
-    EXPECT_THROW(catalog::ReadLineFile(dir.path(), lines), catalog::EFOpenError);
+    EXPECT_THROW(catalog::ReadLineFile(dir.path(), lines, catalog::kComponentListBudget), catalog::EFOpenError);
     EXPECT_EQ(lines.Items(), std::vector<std::string>({"kept"}));
 
     try {

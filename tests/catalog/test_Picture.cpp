@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <unistd.h>
 #include <vector>
 
 #include <jpeglib.h>
@@ -156,6 +157,26 @@ TEST(Picture, EmptyMissingAndFolderPictures)
         FAIL();
     } catch (const catalog::EZeroDivide& e) {
         EXPECT_EQ(e.Message(), "Division by zero");
+    }
+}
+
+// A FIFO would block the reading for ever and a device never ends; both are
+// refused unread, the header naming the file and why.
+TEST(Picture, PicturesThatAreNoRegularFilesAreRefused)
+{
+    TempDir dir;
+    ASSERT_TRUE(testsupport::MakeFifo(dir / "fifo.jpg"));
+    ASSERT_EQ(::symlink("/dev/zero", (dir / "zero.jpg").c_str()), 0);
+    for (const std::string& path : {dir / "fifo.jpg", dir / "zero.jpg"}) {
+        try {
+            catalog::ReadPictureHeader(path);
+            ADD_FAILURE() << path;
+        } catch (const catalog::EFOpenError& e) {
+            EXPECT_EQ(e.Message(), "Cannot open file " + path + ": not a regular file");
+        }
+        const Decoded decoded = Decode(path, 10, 10);
+        EXPECT_EQ(decoded.picture.width, 0) << path;
+        EXPECT_EQ(decoded.allocations, 0) << path;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
@@ -31,6 +32,7 @@ int EntryCount(const std::string& folder)
     return count;
 }
 
+using platform::ReadResult;
 using platform::ReplaceResult;
 
 TEST(ReplaceFile, CreatesAndReplacesWithoutLeavingTemporaries)
@@ -118,10 +120,10 @@ TEST(FileSystem, RegularFilesOnly)
     EXPECT_FALSE(platform::IsRegularFile(dir.path()));
     EXPECT_FALSE(platform::IsRegularFile(dir / "none"));
     EXPECT_FALSE(platform::IsRegularFile(""));
-    EXPECT_FALSE(platform::ReadWholeFile(dir.path(), contents));
-    EXPECT_FALSE(platform::ReadWholeFile(dir / "none", contents));
+    EXPECT_EQ(platform::ReadWholeFile(dir.path(), contents, 100), ReadResult::CannotOpen);
+    EXPECT_EQ(platform::ReadWholeFile(dir / "none", contents, 100), ReadResult::CannotOpen);
     EXPECT_EQ(contents, "untouched");
-    EXPECT_TRUE(platform::ReadWholeFile(dir / "f", contents));
+    EXPECT_EQ(platform::ReadWholeFile(dir / "f", contents, 100), ReadResult::Ok);
     EXPECT_EQ(contents, "x");
 }
 
@@ -162,5 +164,64 @@ TEST(ReplaceFile, ReadOnlyFilesStayAsTheyAre)
         ::unlink(file.c_str());
     }
 }
+
+struct ReadCase {
+    const char* name;
+    std::function<std::string(const TempDir&)> make; // gives the path to read
+    std::size_t budget;
+    ReadResult result;
+    std::string contents; // what an Ok read gives
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadWholeFileTable : public ::testing::TestWithParam<ReadCase> {};
+
+// A FIFO or a device must come back at once without being read (a hang here
+// is caught by the test's timeout); the budget holds even where the size the
+// file reports is no guide.
+TEST_P(ReadWholeFileTable, ReadsOnlyRegularFilesWithinTheBudget)
+{
+    const ReadCase& c = GetParam();
+    TempDir dir;
+    const std::string path = c.make(dir);
+    std::string contents = "untouched";
+    platform::FileIdentity identity;
+    EXPECT_EQ(platform::ReadWholeFile(path, contents, c.budget, &identity), c.result);
+    EXPECT_EQ(contents, c.result == ReadResult::Ok ? c.contents : "untouched");
+    EXPECT_EQ(identity.exists, c.result == ReadResult::Ok);
+}
+
+std::string Written(const TempDir& dir, const std::string& bytes)
+{
+    Put(dir / "f", bytes);
+    return dir / "f";
+}
+
+std::string Linked(const TempDir& dir, const char* target)
+{
+    ::symlink(target, (dir / "link").c_str());
+    return dir / "link";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ReadWholeFileTable,
+    ::testing::Values(
+        ReadCase {"WithinBudget", [](const TempDir& d) { return Written(d, "abc"); }, 3, ReadResult::Ok, "abc"},
+        ReadCase {"EmptyWithNoBudget", [](const TempDir& d) { return Written(d, ""); }, 0, ReadResult::Ok, ""},
+        ReadCase {"OneByteOverBudget", [](const TempDir& d) { return Written(d, "abcd"); }, 3, ReadResult::TooLarge, ""},
+        ReadCase {"SizeUnknownUntilRead", [](const TempDir&) { return std::string("/proc/self/status"); }, 16,
+                  ReadResult::TooLarge, ""},
+        ReadCase {"FifoWithoutWriter",
+                  [](const TempDir& d) {
+                      testsupport::MakeFifo(d / "fifo");
+                      return d / "fifo";
+                  },
+                  100, ReadResult::NotRegular, ""},
+        ReadCase {"LinkToDevZero", [](const TempDir& d) { return Linked(d, "/dev/zero"); }, 100,
+                  ReadResult::NotRegular, ""},
+        ReadCase {"DanglingLink", [](const TempDir& d) { return Linked(d, "none"); }, 100, ReadResult::CannotOpen, ""},
+        ReadCase {"Folder", [](const TempDir& d) { return d.path(); }, 100, ReadResult::CannotOpen, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

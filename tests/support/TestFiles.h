@@ -7,6 +7,8 @@
 #include <string>
 
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace testsupport {
 
@@ -43,6 +45,21 @@ inline void Put(const std::string& path, const std::string& bytes)
 inline void MakeFolder(const std::string& path)
 {
     std::system(("mkdir -p '" + path + "'").c_str());
+}
+
+// A FIFO with no writer: a reader that opens it blocking waits for ever.
+inline bool MakeFifo(const std::string& path)
+{
+    return ::mkfifo(path.c_str(), 0644) == 0;
+}
+
+// The process's peak resident memory so far, in KiB: a test bounds what one
+// step may add to it.
+inline long PeakKiB()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 #ifdef PLUGDEX_FIXTURES
