@@ -76,7 +76,8 @@ void TpdsForm::Button6Click()
 }
 
 // Reading errors and a bad icon location end the press, as they concern every
-// row alike; a launcher that can't be written only costs its own row.
+// row alike; a launcher that can't be written, or a list refused unread, only
+// costs its own row.
 void TpdsForm::MakeShortcuts(const std::string& folder, std::vector<std::string> failures)
 {
     const std::string viewer = FromDisplay(Edit1->text());
@@ -87,7 +88,15 @@ void TpdsForm::MakeShortcuts(const std::string& folder, std::vector<std::string>
                 continue;
             const std::string path = RowBytes(ListView1, row, PathColumn);
             const std::string file = RowBytes(ListView1, row, FileColumn);
-            const std::string title = ReadCatalogTitle(path + "/" + file);
+            std::string title;
+            try {
+                title = ReadCatalogTitle(path + "/" + file);
+            } catch (const catalog::EFOpenRefused& error) {
+                // Not a list anyone wrote (a FIFO, a device, a huge file): it
+                // has no title, which costs only its own row.
+                failures.push_back(error.Message());
+                continue;
+            }
 
             shortcut.SetIconLocation(viewer + ",0");
             shortcut.SetPath(Quoted(viewer));

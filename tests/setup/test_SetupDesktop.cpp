@@ -20,6 +20,10 @@
 
 #include <memory>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // Folder and file names a launcher must carry through Exec and Path intact.
@@ -39,6 +43,7 @@ private slots:
     void launchersStartTheViewer();
     void launcherFailuresAreListedAtTheEnd();
     void readingErrorsEndThePress();
+    void refusedListsHaveNoTitle();
     void associationFailuresAreReported();
     void menuFolderInTheWay();
 
@@ -274,6 +279,42 @@ void TestSetupDesktop::readingErrorsEndThePress()
     form.Button5->click();
     QCOMPARE(reports_, QStringList{"'x,0' is not a valid integer value."});
     QCOMPARE(Files(home_->home + "/Desktop"), QStringList());
+}
+
+// A list that is no regular file, or is over the budget, has no title: its
+// row makes no launcher and is told at the end, and the other rows are still
+// made. Neither the scan nor the press may wait on the FIFO (the test's
+// timeout guards both), and the device is never read.
+void TestSetupDesktop::refusedListsHaveNoTitle()
+{
+    QVERIFY(::mkfifo(QFile::encodeName(catalogs_ + "/fifo.tek").constData(), 0644) == 0);
+    QVERIFY(::symlink("/dev/zero", QFile::encodeName(catalogs_ + "/zero.tek").constData()) == 0);
+    home_->Put(catalogs_ + "/huge.tek", "Title,Huge\r\n" + QByteArray(16 << 20, 'x'));
+    TpdsForm form;
+    QStringList listed;
+    for (int row = 0; row < form.ListView1->rowCount(); ++row)
+        listed << form.ListView1->item(row, TpdsForm::FileColumn)->text();
+    for (const char* file : {"fifo.tek", "zero.tek", "huge.tek"})
+        QVERIFY2(listed.contains(file), file);
+
+    form.Edit1->setText(viewer_);
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const long peakBefore = usage.ru_maxrss;
+    form.Button5->click();
+    ::getrusage(RUSAGE_SELF, &usage);
+    QVERIFY2(usage.ru_maxrss - peakBefore < 16 * 1024, qPrintable(QString::number(usage.ru_maxrss - peakBefore)));
+
+    QCOMPARE(reports_.size(), 1);
+    QString report = reports_.first();
+    QVERIFY(report.endsWith('.'));
+    report.chop(1);
+    QStringList lines = report.split('\n');
+    lines.sort();
+    QCOMPARE(lines, (QStringList{"Cannot open file " + catalogs_ + "/fifo.tek: not a regular file",
+                                 "Cannot open file " + catalogs_ + "/huge.tek: larger than 16 MiB",
+                                 "Cannot open file " + catalogs_ + "/zero.tek: not a regular file"}));
+    QCOMPARE(Files(home_->home + "/Desktop"), (QStringList{"Alpha.desktop", "Beta Catalog.desktop", "Gamma.desktop"}));
 }
 
 void TestSetupDesktop::associationFailuresAreReported()
