@@ -22,6 +22,10 @@
 #include <QtTest>
 
 #include <jerror.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "TestFiles.h"
 
 using fixture::Catalog;
 using fixture::InfoCells;
@@ -332,22 +336,41 @@ void tst_Main::openDialog()
 void tst_Main::unreadableList_data()
 {
     QTest::addColumn<bool>("cancelDialog");
-    QTest::newRow("dialog cancelled") << true;
-    QTest::newRow("list missing") << false;
+    QTest::addColumn<QString>("list"); // what stands at List.Tek
+    QTest::addColumn<QString>("why");
+    QTest::newRow("dialog cancelled") << true << "missing" << "";
+    QTest::newRow("list missing") << false << "missing" << "";
+    // Before any window appears: a FIFO must not hang start-up (the test's
+    // timeout guards that), nor a device fill memory.
+    QTest::newRow("list a FIFO") << false << "fifo" << ": not a regular file";
+    QTest::newRow("list a link to /dev/zero") << false << "zero" << ": not a regular file";
+    QTest::newRow("list over its budget") << false << "huge" << ": larger than 16 MiB";
 }
 
 void tst_Main::unreadableList()
 {
     QFETCH(bool, cancelDialog);
+    QFETCH(QString, list);
+    QFETCH(QString, why);
     Catalog catalog;
+    const QByteArray listPath = QFile::encodeName(catalog.ListPath());
+    if (list == "fifo")
+        QCOMPARE(::mkfifo(listPath.constData(), 0644), 0);
+    else if (list == "zero")
+        QCOMPARE(::symlink("/dev/zero", listPath.constData()), 0);
+    else if (list == "huge")
+        catalog.List("Title,Huge\r\nPage,P\r\nTab,A\r\n" + QByteArray(16 << 20, ' '));
     const auto previous = TTek::RunOpenDialog;
     TTek::RunOpenDialog = [](QFileDialog&) { return QString(); };
     Reports reports;
+    const long peakBefore = testsupport::PeakKiB();
     const auto tek = std::make_unique<TTek>(cancelDialog ? QStringList{} : QStringList{catalog.ListPath()});
+    const long grown = testsupport::PeakKiB() - peakBefore;
     TTek::RunOpenDialog = previous;
 
+    QVERIFY2(grown < 64 * 1024, qPrintable(QString::number(grown)));
     const QString expected = cancelDialog ? QStringLiteral("Cannot open file ")
-                                          : "Cannot open file " + catalog.ListPath() + ".";
+                                          : "Cannot open file " + catalog.ListPath() + why + ".";
     QCOMPARE(reports.texts, QStringList{expected});
     QCOMPARE(TabTexts(*tek->Page), QStringList{"Info"});
     QCOMPARE(tek->Info->rowCount(), 0);

@@ -9,9 +9,14 @@
 #include <QTextCursor>
 
 #include "ModuleSheet.h"
+#include "SaveFaults.h"
 
+#include <cerrno>
 #include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using fixture::Answer;
 
@@ -71,6 +76,8 @@ private slots:
     void priceEncoding();
     void missingFolderKeepsWindowOpen();
     void shortWriteKeepsOldFile();
+    void saveFault_data();
+    void saveFault();
     void nameThatFormsNoFile();
     void notReadIsNeverWritten_data();
     void notReadIsNeverWritten();
@@ -244,6 +251,118 @@ void tst_Saving::shortWriteKeepsOldFile()
     QVERIFY(window.tek->close());
     QCOMPARE(recorder.texts, QStringList{});
     QCOMPARE(fixture::ReadFile(catalog.PricesPath("Mod")), old + "\"A vendor with a long name\",12345\r\n");
+}
+
+namespace {
+
+// A small tmpfs mounted on folder, in a mount namespace of this thread's own
+// (only an administrator, or a process with its own user namespace, may make
+// one), so the real disk never fills up. Unmounted again when it goes.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString& folder) : folder_(QFile::encodeName(folder))
+    {
+        // A mount namespace belongs to the thread; the window saves on this one.
+        if (::unshare(CLONE_NEWNS) != 0)
+            return;
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+        mounted_ = ::mount("tmpfs", folder_.constData(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted_)
+            ::umount2(folder_.constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool Mounted() const { return mounted_; }
+
+    // Writes into folder/fill until the disk takes no more.
+    void Fill() const
+    {
+        QFile filler(QString::fromLocal8Bit(folder_) + "/fill");
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    void Free() const { QVERIFY(QFile::remove(QString::fromLocal8Bit(folder_) + "/fill")); }
+
+private:
+    QByteArray folder_;
+    bool mounted_ = false;
+};
+
+} // namespace
+
+void tst_Saving::saveFault_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("namesFile"); // the message names the file, else it is a write error
+
+    QTest::newRow("full disk") << "disk" << false;
+    QTest::newRow("read-only file") << "read-only" << true;
+    QTest::newRow("failed rename") << "rename" << true;
+    QTest::newRow("failed fsync") << "fsync" << false;
+}
+
+// Whatever fails while a file is replaced, the old file stays whole, no
+// temporary file is left beside it, the window stays open with the message,
+// and closing again once the fault is gone writes every change.
+void tst_Saving::saveFault()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, namesFile);
+
+    const QByteArray old = "Acme,100\r\n";
+    fixture::Catalog catalog({"A", "B"}, {{"Disc/B.txt", "text"}});
+    std::unique_ptr<SmallDisk> disk;
+    if (fault == "disk") {
+        disk = std::make_unique<SmallDisk>(catalog.Path("Prices"));
+        if (!disk->Mounted())
+            QSKIP("no mount namespace here; shortWriteKeepsOldFile covers a short write");
+    }
+    fixture::WriteFile(catalog.PricesPath("A"), old);
+    fixture::ErrorRecorder recorder;
+    fixture::Window window(catalog);
+    // The failing file comes first in the walk; the edit after it must wait
+    // for the second close.
+    InsertOffer(window.Sheet(0)->PriceList, "Mine", "5");
+    TypeAtEnd(window.Sheet(1)->Memo, "!");
+    recorder.texts.clear();
+
+    const QByteArray pricesPath = QFile::encodeName(catalog.PricesPath("A"));
+    if (fault == "disk")
+        disk->Fill();
+    else if (fault == "read-only")
+        QCOMPARE(::chmod(pricesPath.constData(), 0444), 0);
+    else if (fault == "rename")
+        savefaults::FailNext(savefaults::Call::Rename, EIO);
+    else if (fault == "fsync")
+        savefaults::FailNext(savefaults::Call::Fsync, EIO);
+
+    QVERIFY(!window.tek->close());
+    QVERIFY(!savefaults::Pending());
+    const QString message = namesFile ? "Cannot create file " + catalog.PricesPath("A") + "." : "Stream write error.";
+    QCOMPARE(recorder.texts, QStringList{message});
+    QVERIFY(window.tek->isVisible());
+    QCOMPARE(fixture::ReadFile(catalog.PricesPath("A")), old);
+    QCOMPARE(QDir(catalog.Path("Prices")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"A.txt"} + (fault == "disk" ? QStringList{"fill"} : QStringList{}));
+    QCOMPARE(fixture::ReadFile(catalog.DiscPath("B")), QByteArray("text"));
+
+    if (fault == "disk")
+        disk->Free();
+    else if (fault == "read-only")
+        QCOMPARE(::chmod(pricesPath.constData(), 0644), 0);
+    recorder.texts.clear();
+    QVERIFY(window.tek->close());
+    QCOMPARE(recorder.texts, QStringList{});
+    QCOMPARE(fixture::ReadFile(catalog.PricesPath("A")), old + "Mine,5\r\n");
+    QCOMPARE(fixture::ReadFile(catalog.DiscPath("B")), QByteArray("text!"));
+    QCOMPARE(QDir(catalog.Path("Prices")).entryList(QDir::Files | QDir::Hidden), QStringList{"A.txt"});
+    window.tek.reset();
 }
 
 void tst_Saving::nameThatFormsNoFile()
