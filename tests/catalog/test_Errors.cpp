@@ -33,4 +33,16 @@ TEST(Errors, MessagesAreTheSystemsOwn)
     EXPECT_STREQ(catalog::EConvertError::NotAnInteger("x").what(), "'x' is not a valid integer value");
 }
 
+// A refused file keeps the system's first words, so it is still an open error.
+TEST(Errors, RefusedFilesSayWhy)
+{
+    EXPECT_STREQ(catalog::EFOpenRefused::NotRegular("/c/List.Tek").what(),
+                 "Cannot open file /c/List.Tek: not a regular file");
+    EXPECT_STREQ(catalog::EFOpenRefused::TooLarge("/c/List.Tek", std::size_t {16} << 20).what(),
+                 "Cannot open file /c/List.Tek: larger than 16 MiB");
+    EXPECT_STREQ(catalog::EFOpenRefused::TooLarge("/c/List.Tek", 1000).what(),
+                 "Cannot open file /c/List.Tek: larger than 1000 bytes");
+    EXPECT_THROW(throw catalog::EFOpenRefused::NotRegular("x"), catalog::EFOpenError);
+}
+
 } // namespace

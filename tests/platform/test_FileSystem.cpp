@@ -209,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReadCase {"WithinBudget", [](const TempDir& d) { return Written(d, "abc"); }, 3, ReadResult::Ok, "abc"},
         ReadCase {"EmptyWithNoBudget", [](const TempDir& d) { return Written(d, ""); }, 0, ReadResult::Ok, ""},
-        ReadCase {"OneByteOverBudget", [](const TempDir& d) { return Written(d, "abcd"); }, 3, ReadResult::TooLarge, ""},
+        ReadCase {"OneByteOverBudget", [](const TempDir& d) { return Written(d, "abcd"); }, 3, ReadResult::TooLarge,
+                  ""},
         ReadCase {"SizeUnknownUntilRead", [](const TempDir&) { return std::string("/proc/self/status"); }, 16,
                   ReadResult::TooLarge, ""},
         ReadCase {"FifoWithoutWriter",
