@@ -43,8 +43,8 @@ void ReadLineFile(const std::string& path, TextList& lines, std::size_t budget);
 // Replaces the file at path by bytes, atomically: on any failure the old file
 // stays whole. Throws EFCreateError("Cannot create file <path>") when the file
 // cannot be created (missing folder, read-only file, no access, a dangling
-// link) and
-// EWriteError("Stream write error") when the data cannot all be written.
+// link) and EWriteError("Stream write error") when the data cannot all be
+// written.
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 
 // Writes every line followed by CR LF with WriteFileBytes; no lines give an

@@ -18,9 +18,9 @@ struct PictureSize {
 // only as far as the header. A file of zero bytes gives 0 x 0. Throws
 // EFOpenError when the file cannot be opened, EFOpenRefused when it is not a
 // regular file (opened without blocking, so a FIFO cannot hang the reading),
-// and EJPEG("JPEG error #<code>")
-// with libjpeg's message code when the header cannot be read (another format,
-// a damaged or cut header, 12-bit samples). Warnings are ignored.
+// and EJPEG("JPEG error #<code>") with libjpeg's message code when the header
+// cannot be read (another format, a damaged or cut header, 12-bit samples).
+// Warnings are ignored.
 PictureSize ReadPictureHeader(const std::string& path);
 
 // Picture width * 1000 div height in 32-bit integers (640 x 480 gives 1333).
@@ -59,9 +59,9 @@ struct DecodedPicture {
 // layout of a QImage::Format_RGB32). Never throws and never crashes on damaged
 // data: what decodes is kept, the rows past where the data broke off are grey.
 // A file that cannot be opened or read at all (or is not a regular file,
-// checked as ReadPictureHeader does), a picture of more than 64 M
-// pixels at that scale, or a declined buffer gives width 0 and leaves the
-// buffer unwritten (allocate is not called for the first two).
+// checked as ReadPictureHeader does), a picture of more than 64 M pixels at
+// that scale, or a declined buffer gives width 0 and leaves the buffer
+// unwritten (allocate is not called for the first two).
 DecodedPicture DecodePictureInto(const std::string& path, int targetWidth, int targetHeight,
                                  const PixelAllocator& allocate);
 
