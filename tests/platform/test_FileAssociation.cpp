@@ -2,6 +2,9 @@
 
 #include "platform/FileAssociation.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const char* const Type = "application/x-plugdex-component-list";
@@ -69,6 +72,26 @@ TEST_F(Association, EveryFileThatCannotBeWrittenIsReturned)
                          home + "/.local/share/applications/E.desktop",
                          home + "/.config/mimeapps.list",
                      }));
+}
+
+// A list that is a FIFO or a device is neither read (that would wait, or
+// never end) nor written over; it is reported like any file not written.
+TEST_F(Association, AListThatIsNoRegularFileIsLeftAlone)
+{
+    setuptest::MakeFolder(home + "/.config");
+    ASSERT_EQ(::symlink("/dev/zero", (home + "/.config/mimeapps.list").c_str()), 0);
+    ::setenv("PATH", "/nonexistent", 1);
+
+    platform::FileAssociation a;
+    a.mimeType = Type;
+    a.open = {"P", "P", "/bin/p", false};
+    a.edit = {"E", "E", "/bin/e", true};
+    const std::vector<platform::AssociationFailure> failures = platform::WriteFileAssociation(a);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].path, home + "/.config/mimeapps.list");
+    struct stat st {};
+    ASSERT_EQ(::lstat((home + "/.config/mimeapps.list").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 } // namespace
