@@ -263,9 +263,9 @@ public:
     explicit SmallDisk(const QString& folder) : folder_(QFile::encodeName(folder))
     {
         // A mount namespace belongs to the thread; the window saves on this one.
-        if (::unshare(CLONE_NEWNS) != 0)
+        // Private, so the mount never shows in the namespace the test came from.
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
             return;
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
         mounted_ = ::mount("tmpfs", folder_.constData(), "tmpfs", 0, "size=64k") == 0;
     }
     ~SmallDisk()
