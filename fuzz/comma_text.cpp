@@ -81,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     CheckRoundTrip(texts);
 
-    CheckIndexes(fields, std::string_view(input).substr(0, 64));
+    // A few steps: each failing one throws, and throwing is what costs here.
+    CheckIndexes(fields, std::string_view(input).substr(0, 12));
     return 0;
 }
