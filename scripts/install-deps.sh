@@ -10,6 +10,8 @@ packages=(
   libgtest-dev
   # the setup tool's tests check its files with the real freedesktop tools
   desktop-file-utils shared-mime-info libglib2.0-bin
+  # scripts/fuzz.sh: clang with libFuzzer and the sanitizer runtimes
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -20,3 +20,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+
+# Then every reader of the core under libFuzzer for a short fixed time each, in
+# a clang build of its own (build/fuzz).
+scripts/fuzz.sh 20

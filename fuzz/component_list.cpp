@@ -1,0 +1,80 @@
+// The component list reader both programs use: one record per line, its
+// fields as comma text, and the setup tool's title lookup, which either finds
+// the first "Title" record or fails with the index its contract names.
+#include "Check.h"
+
+#include "catalog/CommaText.h"
+#include "catalog/ComponentList.h"
+#include "catalog/Errors.h"
+#include "catalog/LineFile.h"
+#include "catalog/TextList.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using catalog::TextList;
+
+// What FirstTitle must give: the title, or the index of its EStringListError.
+struct TitleLookup {
+    std::optional<std::string> title;
+    long long errorIndex = -1;
+};
+
+TitleLookup ExpectedTitle(const std::vector<TextList>& records)
+{
+    for (const TextList& fields : records) {
+        if (fields.Empty())
+            return {std::nullopt, 0};
+        if (fields.Get(0) == "Title") {
+            if (fields.Count() < 2)
+                return {std::nullopt, 1};
+            return {fields.Get(1), -1};
+        }
+    }
+    return {std::nullopt, 1};
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+    std::vector<TextList> records;
+    catalog::ForEachRecord(bytes, [&](const TextList& fields) {
+        records.push_back(fields);
+        return true;
+    });
+
+    // One record per line, each the fields of its line.
+    catalog::TextList lines;
+    catalog::SplitLines(std::string(bytes), lines);
+    FUZZ_CHECK(static_cast<int>(records.size()) == lines.Count());
+    for (int i = 0; i < lines.Count(); ++i) {
+        TextList fields;
+        catalog::SplitFields(lines.Get(i), fields);
+        FUZZ_CHECK(records[static_cast<std::size_t>(i)] == fields);
+    }
+
+    // A visitor that stops sees no further record.
+    std::size_t seen = 0;
+    const std::size_t stopAfter = size % 4 + 1;
+    catalog::ForEachRecord(bytes, [&](const TextList&) { return ++seen < stopAfter; });
+    FUZZ_CHECK(seen == std::min(stopAfter, records.size()));
+
+    const TitleLookup expected = ExpectedTitle(records);
+    try {
+        const std::string title = catalog::FirstTitle(bytes);
+        FUZZ_CHECK(expected.title && title == *expected.title);
+    } catch (const catalog::EStringListError& error) {
+        FUZZ_CHECK(!expected.title);
+        FUZZ_CHECK(error.Message() == "List index out of bounds (" + std::to_string(expected.errorIndex) + ")");
+    }
+    return 0;
+}
