@@ -76,9 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string path = fuzz::Scratch().Path() + "/lines.txt";
     fuzz::WriteFile(path, bytes);
-    FUZZ_CHECK(catalog::ReadFileBytes(path) == bytes);
+    FUZZ_CHECK(catalog::ReadFileBytes(path, catalog::kPriceFileBudget) == bytes);
     TextList fromFile{"stale"};
-    catalog::ReadLineFile(path, fromFile);
+    catalog::ReadLineFile(path, fromFile, catalog::kPriceFileBudget);
     FUZZ_CHECK(fromFile == lines);
     FUZZ_CHECK(catalog::ReadDescriptionFile(path) == normalized);
     return 0;
