@@ -10,6 +10,8 @@ packages=(
   libgtest-dev
   # the setup tool's tests check its files with the real freedesktop tools
   desktop-file-utils shared-mime-info libglib2.0-bin
+  # the installed files' test checks the metadata and manual pages
+  appstream libxml2-utils groff-base man-db
 )
 
 missing=()

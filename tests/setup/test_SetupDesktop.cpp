@@ -36,6 +36,7 @@ private slots:
     void init();
     void cleanup();
     void associationOpensTheViewer();
+    void associationTypeIsTheInstalledOne();
     void launchersStartTheViewer();
     void launcherFailuresAreListedAtTheEnd();
     void readingErrorsEndThePress();
@@ -196,6 +197,17 @@ void TestSetupDesktop::associationOpensTheViewer()
                                 QStringLiteral(".local/share/applications/Plugdex.1-edit.desktop"),
                                 QStringLiteral(".local/share/mime/packages/Plugdex.1.xml")})
         QCOMPARE(SetupTestHome::Read(home_->home + "/" + file), before[file]);
+}
+
+// The package installs the type for every user; a user's own from pdInstall
+// must say the same, or the two would fight over what a .Tek file is.
+void TestSetupDesktop::associationTypeIsTheInstalledOne()
+{
+    TpdsForm form;
+    form.Edit1->setText(home_->Root() + "/usr/bin/Plugdex");
+    form.Button1->click();
+    QCOMPARE(QString::fromUtf8(SetupTestHome::Read(home_->home + "/.local/share/mime/packages/Plugdex.1.xml")),
+             QString::fromUtf8(SetupTestHome::Read(PLUGDEX_INSTALLED_MIME_PACKAGE)));
 }
 
 void TestSetupDesktop::launchersStartTheViewer()
