@@ -3,9 +3,28 @@
 #include "catalog/Errors.h"
 #include "platform/FileAssociation.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 namespace {
+
+// pattern translated, with %1, %2, ... replaced by arguments kept as bytes: a
+// path must reach the message as the file system holds it.
+std::string Filled(const QString& pattern, const std::vector<std::string>& arguments)
+{
+    const std::string text = pattern.toStdString();
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t n = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : arguments.size();
+        if (text[i] == '%' && n < arguments.size()) {
+            out += arguments[n];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
 
 std::string FailureMessage(const platform::AssociationFailure& failure)
 {
@@ -14,9 +33,9 @@ std::string FailureMessage(const platform::AssociationFailure& failure)
     case Kind::CannotCreate:
         return catalog::EFCreateError(failure.path).Message();
     case Kind::ToolNotRun:
-        return "Cannot run " + failure.path;
+        return Filled(QCoreApplication::translate("TpdsForm", "Cannot run %1"), {failure.path});
     case Kind::ToolFailed:
-        return failure.path + " ended with exit status " + std::to_string(failure.status);
+        return Filled(QCoreApplication::translate("TpdsForm", "%1 ended with exit status %2"), {failure.path, std::to_string(failure.status)});
     }
     return {};
 }
