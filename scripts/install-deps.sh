@@ -12,6 +12,8 @@ packages=(
   desktop-file-utils shared-mime-info libglib2.0-bin
   # the installed files' test checks the metadata and manual pages
   appstream libxml2-utils groff-base man-db
+  # the Debian package: cpack's dependency lookup, and its check
+  dpkg-dev file lintian
   # lupdate, for the translation template
   qt6-l10n-tools
 )

@@ -33,7 +33,8 @@ for program in Plugdex pdInstall; do
 done
 for file in share/applications/Plugdex.desktop share/applications/pdInstall.desktop \
   share/icons/hicolor/scalable/apps/plugdex.svg share/mime/packages/plugdex.xml \
-  share/metainfo/org.plugdex.Plugdex.metainfo.xml share/man/man1/Plugdex.1.gz share/man/man1/pdInstall.1.gz; do
+  share/metainfo/org.plugdex.Plugdex.metainfo.xml share/man/man1/Plugdex.1.gz share/man/man1/pdInstall.1.gz \
+  share/doc/plugdex/copyright share/doc/plugdex/changelog.gz; do
   [ -f "$usr/$file" ] || fail "$file is not installed"
 done
 
