@@ -15,8 +15,9 @@ std::string Filled(const QString& pattern, const std::vector<std::string>& argum
     const std::string text = pattern.toStdString();
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::size_t n = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : arguments.size();
-        if (text[i] == '%' && n < arguments.size()) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        const auto n = static_cast<std::size_t>(next - '1');
+        if (text[i] == '%' && next >= '1' && n < arguments.size()) {
             out += arguments[n];
             ++i;
         } else {
@@ -35,7 +36,8 @@ std::string FailureMessage(const platform::AssociationFailure& failure)
     case Kind::ToolNotRun:
         return Filled(QCoreApplication::translate("TpdsForm", "Cannot run %1"), {failure.path});
     case Kind::ToolFailed:
-        return Filled(QCoreApplication::translate("TpdsForm", "%1 ended with exit status %2"), {failure.path, std::to_string(failure.status)});
+        return Filled(QCoreApplication::translate("TpdsForm", "%1 ended with exit status %2"),
+                      {failure.path, std::to_string(failure.status)});
     }
     return {};
 }

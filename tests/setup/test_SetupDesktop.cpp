@@ -300,6 +300,9 @@ void TestSetupDesktop::associationFailuresAreReported()
     QVERIFY2(reports_.first().startsWith("Cannot create file " + applications + "/Plugdex.1.desktop\n"
                                          "Cannot create file " + applications + "/Plugdex.1-edit.desktop"),
              qPrintable(reports_.first()));
+    // The cache tool, given a file for a folder, fails too, and says so with its path.
+    QVERIFY2(reports_.first().contains(QRegularExpression("\n/\\S*/update-desktop-database ended with exit status [1-9]")),
+             qPrintable(reports_.first()));
     // What could be written was written.
     QVERIFY(QFile::exists(home_->home + "/.local/share/mime/packages/Plugdex.1.xml"));
     QVERIFY(QFile::exists(home_->home + "/.config/mimeapps.list"));
