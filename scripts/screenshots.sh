@@ -38,7 +38,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/plugdex-screens.XXXXXX")
 xvfb=
 viewer=
 stop() {
-  [ -z "$viewer" ] || kill "$viewer" 2>/dev/null || true
+  if [ -n "$viewer" ]; then
+    kill "$viewer" 2>/dev/null || true
+    wait "$viewer" 2>/dev/null || true
+  fi
   [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -47,6 +50,7 @@ trap stop EXIT
 # A copy, so nothing the program does can change the committed sample.
 cp -r examples/sample-catalog "$work/catalog"
 mkdir -p "$work/home"
+mkdir -m 700 "$work/run"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" &
 xvfb=$!
@@ -57,7 +61,8 @@ done
 [ -s "$work/display" ] || { echo "screenshots.sh: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$(cat "$work/display")
 # Plain Qt look, no settings of this machine's user.
-export QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= HOME=$work/home XDG_CONFIG_HOME=$work/home/.config LC_ALL=C.UTF-8
+export QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= HOME=$work/home XDG_CONFIG_HOME=$work/home/.config \
+  XDG_RUNTIME_DIR=$work/run LC_ALL=C.UTF-8
 
 # Visible top-level windows of the viewer, one id a line.
 windows() { xdotool search --onlyvisible --class Plugdex 2>/dev/null | sort || true; }
