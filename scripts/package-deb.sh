@@ -23,8 +23,12 @@ launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+# Debian's hardening: fortified functions, read-only relocations bound at start.
+flag() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPLUGDEX_SANITIZE=OFF -DPLUGDEX_BUILD_BENCH=OFF \
-  -DBUILD_TESTING=OFF "${launcher[@]}" >&2
+  -DBUILD_TESTING=OFF "${launcher[@]}" \
+  -DCMAKE_C_FLAGS="$(flag CPPFLAGS) $(flag CFLAGS)" -DCMAKE_CXX_FLAGS="$(flag CPPFLAGS) $(flag CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(flag LDFLAGS)" >&2
 cmake --build "$build" -j"$(nproc)" >&2
 rm -f "$build"/plugdex_*.deb
 (cd "$build" && cpack -G DEB) >&2
