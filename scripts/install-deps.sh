@@ -12,6 +12,12 @@ packages=(
   desktop-file-utils shared-mime-info libglib2.0-bin
   # scripts/fuzz.sh: clang with libFuzzer and the sanitizer runtimes
   clang-14 libclang-rt-14-dev
+  # the installed files' test checks the metadata and manual pages
+  appstream libxml2-utils groff-base man-db
+  # the Debian package: cpack's dependency lookup, and its check
+  dpkg-dev file lintian
+  # lupdate, for the translation template
+  qt6-l10n-tools
 )
 
 missing=()

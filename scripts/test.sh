@@ -24,3 +24,6 @@ ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 # Then every reader of the core under libFuzzer for a short fixed time each, in
 # a clang build of its own (build/fuzz).
 scripts/fuzz.sh 20
+
+# The Debian package, from a Release build of its own, and its checks.
+scripts/package-deb.sh --check >/dev/null

@@ -3,9 +3,29 @@
 #include "catalog/Errors.h"
 #include "platform/FileAssociation.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 namespace {
+
+// pattern translated, with %1, %2, ... replaced by arguments kept as bytes: a
+// path must reach the message as the file system holds it.
+std::string Filled(const QString& pattern, const std::vector<std::string>& arguments)
+{
+    const std::string text = pattern.toStdString();
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        const auto n = static_cast<std::size_t>(next - '1');
+        if (text[i] == '%' && next >= '1' && n < arguments.size()) {
+            out += arguments[n];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
 
 std::string FailureMessage(const platform::AssociationFailure& failure)
 {
@@ -14,9 +34,10 @@ std::string FailureMessage(const platform::AssociationFailure& failure)
     case Kind::CannotCreate:
         return catalog::EFCreateError(failure.path).Message();
     case Kind::ToolNotRun:
-        return "Cannot run " + failure.path;
+        return Filled(QCoreApplication::translate("TpdsForm", "Cannot run %1"), {failure.path});
     case Kind::ToolFailed:
-        return failure.path + " ended with exit status " + std::to_string(failure.status);
+        return Filled(QCoreApplication::translate("TpdsForm", "%1 ended with exit status %2"),
+                      {failure.path, std::to_string(failure.status)});
     }
     return {};
 }

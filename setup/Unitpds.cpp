@@ -43,18 +43,18 @@ bool IsComponentListName(const std::string& name)
     return extension == ".TEK";
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* caption, const QRect& geometry, const QFont* font)
+QPushButton* MakeButton(QWidget* parent, const QString& caption, const QRect& geometry, const QFont* font)
 {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    auto* button = new QPushButton(caption, parent);
     button->setGeometry(geometry);
     if (font)
         button->setFont(*font);
     return button;
 }
 
-QGroupBox* MakeGroupBox(QWidget* parent, const char* caption, const QRect& geometry)
+QGroupBox* MakeGroupBox(QWidget* parent, const QString& caption, const QRect& geometry)
 {
-    auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
+    auto* box = new QGroupBox(caption, parent);
     box->setGeometry(geometry);
     box->setFont(FormFont(13, true));
     return box;
@@ -101,7 +101,7 @@ TpdsForm::TpdsForm(QWidget* parent) : QWidget(parent)
 void TpdsForm::BuildControls()
 {
     setObjectName("pdsForm");
-    setWindowTitle(QStringLiteral("Plugdex Setup"));
+    setWindowTitle(tr("Plugdex Setup"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // A tool window does not end the program when closed unless told so.
     setAttribute(Qt::WA_QuitOnClose, true);
@@ -114,24 +114,24 @@ void TpdsForm::BuildControls()
     const QFont editFont = FormFont(11, false);
     const QFont actionFont = FormFont(11, true);
 
-    GroupBox1 = MakeGroupBox(this, "Plugdex.exe Location", QRect(0, 0, 343, 50));
+    GroupBox1 = MakeGroupBox(this, tr("Plugdex.exe Location"), QRect(0, 0, 343, 50));
     Edit1 = new QLineEdit(GroupBox1);
     Edit1->setGeometry(8, 20, 241, 21);
     Edit1->setFont(editFont);
-    Button3 = MakeButton(GroupBox1, "Browse", QRect(258, 20, 75, 21), nullptr);
+    Button3 = MakeButton(GroupBox1, tr("Browse"), QRect(258, 20, 75, 21), nullptr);
 
-    GroupBox2 = MakeGroupBox(this, "Editor", QRect(0, 50, 343, 50));
+    GroupBox2 = MakeGroupBox(this, tr("Editor"), QRect(0, 50, 343, 50));
     Edit2 = new QLineEdit(GroupBox2);
     Edit2->setGeometry(8, 20, 241, 21);
     Edit2->setFont(editFont);
     Edit2->setText(ToDisplay(platform::FindGraphicalTextEditor()));
-    Button4 = MakeButton(GroupBox2, "Browse", QRect(258, 20, 75, 21), nullptr);
+    Button4 = MakeButton(GroupBox2, tr("Browse"), QRect(258, 20, 75, 21), nullptr);
 
-    GroupBox3 = MakeGroupBox(this, "Plugdex Files", QRect(0, 100, 343, 157));
+    GroupBox3 = MakeGroupBox(this, tr("Plugdex Files"), QRect(0, 100, 343, 157));
     ListView1 = new QTableWidget(0, 2, GroupBox3);
     ListView1->setGeometry(12, 18, 319, 127);
     ListView1->setFont(FormFont(8, false));
-    ListView1->setHorizontalHeaderLabels({QStringLiteral("File"), QStringLiteral("Path")});
+    ListView1->setHorizontalHeaderLabels({tr("File"), tr("Path")});
     ListView1->horizontalHeader()->setFont(FormFont(8, false));
     ListView1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ListView1->horizontalHeader()->setStretchLastSection(false);
@@ -145,10 +145,10 @@ void TpdsForm::BuildControls()
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setWordWrap(false);
 
-    Button1 = MakeButton(this, "Create Plugdex File Associations", QRect(12, 265, 317, 22), &actionFont);
-    Button5 = MakeButton(this, "Create Plugdex Desktop Shortcuts", QRect(12, 290, 317, 22), &actionFont);
-    Button6 = MakeButton(this, "Create Plugdex Start Menu Shortcuts", QRect(12, 315, 317, 22), &actionFont);
-    Button2 = MakeButton(this, "Exit", QRect(12, 340, 317, 22), &actionFont);
+    Button1 = MakeButton(this, tr("Create Plugdex File Associations"), QRect(12, 265, 317, 22), &actionFont);
+    Button5 = MakeButton(this, tr("Create Plugdex Desktop Shortcuts"), QRect(12, 290, 317, 22), &actionFont);
+    Button6 = MakeButton(this, tr("Create Plugdex Start Menu Shortcuts"), QRect(12, 315, 317, 22), &actionFont);
+    Button2 = MakeButton(this, tr("Exit"), QRect(12, 340, 317, 22), &actionFont);
 
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Edit1);
@@ -205,7 +205,7 @@ void TpdsForm::Browse(QLineEdit* edit, QFileDialog& dialog)
 {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilter(QStringLiteral("Executable (*)"));
+    dialog.setNameFilter(tr("Executable (*)"));
     // Programs carry no extension here; the execute permission marks them.
     dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDot);
     dialog.selectFile(edit->text());
@@ -215,14 +215,14 @@ void TpdsForm::Browse(QLineEdit* edit, QFileDialog& dialog)
 
 void TpdsForm::Button3Click()
 {
-    QFileDialog dialog(this, QStringLiteral("Program"));
+    QFileDialog dialog(this, tr("Program"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     Browse(Edit1, dialog);
 }
 
 void TpdsForm::Button4Click()
 {
-    QFileDialog dialog(this, QStringLiteral("Editor"));
+    QFileDialog dialog(this, tr("Editor"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // Where the system keeps its programs, for a name without a folder.
     if (!Edit2->text().contains(QLatin1Char('/')))

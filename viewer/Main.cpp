@@ -50,7 +50,7 @@ TTek::TTek(const QStringList& arguments, QWidget* parent)
     : QWidget(parent), SidePanelLevel(layout::SidePanelWidth), MemoLevel(layout::MemoHeight)
 {
     setObjectName(QStringLiteral("Tek"));
-    setWindowTitle(QStringLiteral("Tektronix 7000"));
+    setWindowTitle(tr("Tektronix 7000"));
     move(layout::WindowPosition);
     resize(layout::WindowSize);
     // The design's controls are sized for an 8-point font; the desktop's

@@ -56,7 +56,7 @@ public:
     static constexpr int MemoCapacity = 4 * 1024 * 1024;
     // Caption of the category page made for "Tab" records that come before
     // any "Page" record.
-    static constexpr const char* UnfiledCategory = "Modules";
+    static constexpr const char* UnfiledCategory = QT_TR_NOOP("Modules");
     // How many module sheets, and category pages, stay built while out of
     // sight before the least recently shown are dropped.
     static constexpr int KeptSheets = 16;

@@ -195,11 +195,11 @@ TabStrip::TabStrip(QTabBar::Shape shape, QWidget* parent)
 
     back_->setObjectName(QLatin1String(BackButtonName));
     back_->setArrowType(Qt::LeftArrow);
-    back_->setAccessibleName(QStringLiteral("Scroll Left"));
+    back_->setAccessibleName(tr("Scroll Left"));
     connect(back_, &QToolButton::clicked, this, &TabStrip::stepBack);
     forward_->setObjectName(QLatin1String(ForwardButtonName));
     forward_->setArrowType(Qt::RightArrow);
-    forward_->setAccessibleName(QStringLiteral("Scroll Right"));
+    forward_->setAccessibleName(tr("Scroll Right"));
     connect(forward_, &QToolButton::clicked, this, &TabStrip::stepForward);
     for (QToolButton* button : {back_, forward_}) {
         button->setAutoRepeat(true);

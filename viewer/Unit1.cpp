@@ -66,7 +66,7 @@ QFont Arial(int pixels, bool bold)
 
 TEditVendor::TEditVendor(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("EditVendor"));
+    setWindowTitle(tr("EditVendor"));
     QFont windowFont(QStringLiteral("MS Sans Serif"));
     windowFont.setPixelSize(11);
     setFont(windowFont);
@@ -86,8 +86,8 @@ TEditVendor::TEditVendor(QWidget* parent) : QDialog(parent)
         layout->addWidget(box);
         return box;
     };
-    GroupBox1 = makeBox(QStringLiteral("Vendor"), 50);
-    GroupBox2 = makeBox(QStringLiteral("Price"), 50);
+    GroupBox1 = makeBox(tr("Vendor"), 50);
+    GroupBox2 = makeBox(tr("Price"), 50);
     GroupBox3 = makeBox(QString(), 34);
     layout->addStretch();
     GroupBox1->setFont(Arial(11, true));
@@ -113,8 +113,8 @@ TEditVendor::TEditVendor(QWidget* parent) : QDialog(parent)
         button->setFont(Arial(16, true));
         return button;
     };
-    SpeedButton1 = makeButton(QStringLiteral("OK"), 40);
-    SpeedButton2 = makeButton(QStringLiteral("Cancel"), 184);
+    SpeedButton1 = makeButton(tr("OK"), 40);
+    SpeedButton2 = makeButton(tr("Cancel"), 184);
     connect(SpeedButton1, &QToolButton::clicked, this, &TEditVendor::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TEditVendor::SpeedButton2Click);
 }

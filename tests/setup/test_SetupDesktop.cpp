@@ -40,6 +40,7 @@ private slots:
     void init();
     void cleanup();
     void associationOpensTheViewer();
+    void associationTypeIsTheInstalledOne();
     void launchersStartTheViewer();
     void launcherFailuresAreListedAtTheEnd();
     void readingErrorsEndThePress();
@@ -203,6 +204,17 @@ void TestSetupDesktop::associationOpensTheViewer()
         QCOMPARE(SetupTestHome::Read(home_->home + "/" + file), before[file]);
 }
 
+// The package installs the type for every user; a user's own from pdInstall
+// must say the same, or the two would fight over what a .Tek file is.
+void TestSetupDesktop::associationTypeIsTheInstalledOne()
+{
+    TpdsForm form;
+    form.Edit1->setText(home_->Root() + "/usr/bin/Plugdex");
+    form.Button1->click();
+    QCOMPARE(QString::fromUtf8(SetupTestHome::Read(home_->home + "/.local/share/mime/packages/Plugdex.1.xml")),
+             QString::fromUtf8(SetupTestHome::Read(PLUGDEX_INSTALLED_MIME_PACKAGE)));
+}
+
 void TestSetupDesktop::launchersStartTheViewer()
 {
     TpdsForm form;
@@ -328,6 +340,9 @@ void TestSetupDesktop::associationFailuresAreReported()
     QCOMPARE(reports_.size(), 1);
     QVERIFY2(reports_.first().startsWith("Cannot create file " + applications + "/Plugdex.1.desktop\n"
                                          "Cannot create file " + applications + "/Plugdex.1-edit.desktop"),
+             qPrintable(reports_.first()));
+    // The cache tool, given a file for a folder, fails too, and says so with its path.
+    QVERIFY2(reports_.first().contains(QRegularExpression("\n/\\S*/update-desktop-database ended with exit status [1-9]")),
              qPrintable(reports_.first()));
     // What could be written was written.
     QVERIFY(QFile::exists(home_->home + "/.local/share/mime/packages/Plugdex.1.xml"));

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots of Plugdex on the sample catalog, under a
+# virtual X server without a window manager:
+#   docs/screenshots/find-bar.png     the find bar (Ctrl+F, a search text, Return)
+#   docs/screenshots/price-chart.png  the price chart (the Info list's context menu)
+# Installs what is missing (Xvfb, xdotool, ImageMagick) and builds a Release
+# Plugdex in build/screenshots.
+#
+#   scripts/screenshots.sh
+#
+# PLUGDEX_FIND_TEXT: the search text (default 7B85, a module of the sample).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+tools=()
+command -v Xvfb >/dev/null || tools+=(xvfb)
+command -v xdotool >/dev/null || tools+=(xdotool)
+command -v import >/dev/null || tools+=(imagemagick)
+if [ ${#tools[@]} -gt 0 ]; then
+  as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  "${as_root[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${tools[@]}"
+fi
+
+build=build/screenshots
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPLUGDEX_SANITIZE=OFF -DBUILD_TESTING=OFF "${launcher[@]}"
+cmake --build "$build" -j"$(nproc)" --target Plugdex
+
+out=$PWD/docs/screenshots
+mkdir -p "$out"
+work=$(mktemp -d "${TMPDIR:-/tmp}/plugdex-screens.XXXXXX")
+xvfb=
+viewer=
+stop() {
+  if [ -n "$viewer" ]; then
+    kill "$viewer" 2>/dev/null || true
+    wait "$viewer" 2>/dev/null || true
+  fi
+  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap stop EXIT
+
+# A copy, so nothing the program does can change the committed sample.
+cp -r examples/sample-catalog "$work/catalog"
+mkdir -p "$work/home"
+mkdir -m 700 "$work/run"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" &
+xvfb=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "screenshots.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(cat "$work/display")
+# Plain Qt look, no settings of this machine's user.
+export QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= HOME=$work/home XDG_CONFIG_HOME=$work/home/.config \
+  XDG_RUNTIME_DIR=$work/run LC_ALL=C.UTF-8
+
+# Visible top-level windows of the viewer, one id a line.
+windows() { xdotool search --onlyvisible --class Plugdex 2>/dev/null | sort || true; }
+
+# Starts the viewer on the sample and sets window to its main window.
+start() {
+  "$build/viewer/Plugdex" "$work/catalog/Plug-ins.Tek" &
+  viewer=$!
+  window=
+  for _ in $(seq 100); do
+    window=$(windows | head -1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "screenshots.sh: the window did not open" >&2; exit 1; }
+  # Without a window manager nobody gives the window the keyboard.
+  xdotool windowfocus --sync "$window"
+  sleep 1
+}
+
+finish() {
+  kill "$viewer"
+  wait "$viewer" || true
+  viewer=
+}
+
+# The first window that opens beside the windows listed in before, or nothing.
+new_window() {
+  local before=$1 id
+  for _ in $(seq 50); do
+    for id in $(windows); do
+      grep -qx "$id" <<<"$before" || { echo "$id"; return; }
+    done
+    sleep 0.2
+  done
+}
+
+# (a) The find bar with a search text that the sample holds.
+start
+xdotool key --clearmodifiers ctrl+f
+sleep 0.5
+xdotool type --delay 60 "${PLUGDEX_FIND_TEXT:-7B85}"
+xdotool key Return
+sleep 1
+import -window "$window" "$out/find-bar.png"
+finish
+
+# (b) The price chart, from the context menu of the Info list (the first page):
+# its first entry is "Price Chart…".
+start
+before=$(windows)
+# The second row of the list, below the tab row and the column headers.
+xdotool mousemove --window "$window" 120 60 click 3
+menu=$(new_window "$before")
+[ -n "$menu" ] || { echo "screenshots.sh: no context menu opened" >&2; exit 1; }
+sleep 0.5
+# The menu opens with its corner at the pointer; its first entry is just below.
+xdotool mousemove_relative 40 12 click 1
+chart=$(new_window "$before"$'\n'"$menu")
+[ -n "$chart" ] || { echo "screenshots.sh: no chart window opened" >&2; exit 1; }
+sleep 1
+import -window "$chart" "$out/price-chart.png"
+finish
+
+echo "screenshots in $out: find-bar.png price-chart.png"
