@@ -1,0 +1,94 @@
+#include "InfoSort.h"
+
+#include "InfoModel.h"
+
+#include "catalog/Number.h"
+
+#include <QHeaderView>
+#include <QTreeView>
+
+#include <optional>
+
+namespace {
+
+// A summary price as it was compared; none for a cell that holds no number
+// (the summary never shows one, but a view must not fail on it).
+std::optional<float> PriceOf(const QString& cell)
+{
+    try {
+        return catalog::PriceValue(cell.toStdString());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool IsPriceColumn(int column)
+{
+    return column == InfoModel::LowPrice || column == InfoModel::HighPrice;
+}
+
+} // namespace
+
+void InfoSortFilter::SetFilter(std::vector<bool> shown)
+{
+    shown_ = std::move(shown);
+    filtered_ = true;
+    invalidateRowsFilter();
+}
+
+void InfoSortFilter::ClearFilter()
+{
+    if (!filtered_)
+        return;
+    shown_.clear();
+    filtered_ = false;
+    invalidateRowsFilter();
+}
+
+int InfoSortFilter::ModuleAt(const QModelIndex& viewIndex) const
+{
+    const QModelIndex source = mapToSource(viewIndex);
+    return source.isValid() ? source.row() : -1;
+}
+
+bool InfoSortFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
+{
+    return !filtered_ || (static_cast<std::size_t>(sourceRow) < shown_.size() && shown_[static_cast<std::size_t>(sourceRow)]);
+}
+
+bool InfoSortFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const QString a = left.data().toString();
+    const QString b = right.data().toString();
+    // The view sorts descending by asking lessThan(right, left); an empty cell
+    // must then count as the smallest to stay last.
+    const bool emptyIsLargest = sortOrder() == Qt::AscendingOrder;
+    if (a.isEmpty() || b.isEmpty()) {
+        if (a.isEmpty() == b.isEmpty())
+            return false;
+        return a.isEmpty() ? !emptyIsLargest : emptyIsLargest;
+    }
+    if (IsPriceColumn(left.column())) {
+        const std::optional<float> x = PriceOf(a);
+        const std::optional<float> y = PriceOf(b);
+        if (x && y)
+            return *x < *y;
+        if (x || y)
+            return x ? emptyIsLargest : !emptyIsLargest; // a cell without a number goes with the empty ones
+    }
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
+void InfoSortFilter::SortOnHeaderClicks(QTreeView& list, InfoSortFilter& rows)
+{
+    QHeaderView* header = list.header();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorClearable(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setSortIndicatorShown(false);
+    QObject::connect(header, &QHeaderView::sortIndicatorChanged, &rows,
+                     [header, &rows](int column, Qt::SortOrder order) {
+                         header->setSortIndicatorShown(column >= 0);
+                         rows.sort(column, order);
+                     });
+}
