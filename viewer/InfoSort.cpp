@@ -61,22 +61,26 @@ bool InfoSortFilter::lessThan(const QModelIndex& left, const QModelIndex& right)
     const QString a = left.data().toString();
     const QString b = right.data().toString();
     // The view sorts descending by asking lessThan(right, left); an empty cell
-    // must then count as the smallest to stay last.
-    const bool emptyIsLargest = sortOrder() == Qt::AscendingOrder;
-    if (a.isEmpty() || b.isEmpty()) {
-        if (a.isEmpty() == b.isEmpty())
-            return false;
-        return a.isEmpty() ? !emptyIsLargest : emptyIsLargest;
-    }
+    // must then count as the smallest to stay last, and equal cells must
+    // compare by reversed file order to stay in file order.
+    const bool ascending = sortOrder() == Qt::AscendingOrder;
+    const bool fileOrder = ascending ? left.row() < right.row() : left.row() > right.row();
+    // A price cell that holds no number goes with the empty ones.
+    std::optional<float> x, y;
+    bool hasA = !a.isEmpty();
+    bool hasB = !b.isEmpty();
     if (IsPriceColumn(left.column())) {
-        const std::optional<float> x = PriceOf(a);
-        const std::optional<float> y = PriceOf(b);
-        if (x && y)
-            return *x < *y;
-        if (x || y)
-            return x ? emptyIsLargest : !emptyIsLargest; // a cell without a number goes with the empty ones
+        x = hasA ? PriceOf(a) : std::nullopt;
+        y = hasB ? PriceOf(b) : std::nullopt;
+        hasA = x.has_value();
+        hasB = y.has_value();
     }
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    if (!hasA || !hasB)
+        return hasA == hasB ? fileOrder : (hasA == ascending);
+    if (x && y)
+        return *x != *y ? *x < *y : fileOrder;
+    const int order = QString::compare(a, b, Qt::CaseInsensitive);
+    return order != 0 ? order < 0 : fileOrder;
 }
 
 void InfoSortFilter::SortOnHeaderClicks(QTreeView& list, InfoSortFilter& rows)
