@@ -6,6 +6,7 @@
 #include "PageControl.h"
 #include "PriceListModel.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -69,6 +70,9 @@ FindBar::FindBar(TTek& window) : QWidget(&window), window_(window), index_(windo
 
 void FindBar::Open()
 {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && !isAncestorOf(focus))
+        returnFocus_ = focus;
     show();
     Edit->setFocus(Qt::ShortcutFocusReason);
     Edit->selectAll();
@@ -80,8 +84,8 @@ void FindBar::Close()
     refresh_->stop();
     hide();
     ApplyFilter();
-    if (QWidget* page = window_.Page->currentWidget())
-        page->setFocus();
+    if (returnFocus_ != nullptr && returnFocus_->isVisible())
+        returnFocus_->setFocus(Qt::ShortcutFocusReason);
 }
 
 void FindBar::ModuleEdited(int module)

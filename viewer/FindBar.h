@@ -9,6 +9,7 @@
 
 #include "FindIndex.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <vector>
@@ -64,4 +65,5 @@ private:
     std::vector<FindMatch> matches_;
     int current_ = -1;
     QTimer* refresh_ = nullptr; // coalesces the searches that edits cause
+    QPointer<QWidget> returnFocus_; // where the keyboard was before Open
 };

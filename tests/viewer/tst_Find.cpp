@@ -246,6 +246,7 @@ void tst_Find::escapeRestoresTheInfoList()
     fixture::ErrorRecorder recorder;
     FindWindow window(catalog);
     QVERIFY(window.Bar().isHidden());
+    window.tek->InfoList->setFocus();
 
     window.Find("acme");
     QCOMPARE(window.InfoNames(), (QStringList{"7A18", "7B53A"}));
@@ -253,6 +254,7 @@ void tst_Find::escapeRestoresTheInfoList()
     QVERIFY(window.Bar().isHidden());
     QCOMPARE(window.InfoNames(), Names);
     QCOMPARE(window.tek->Page->currentIndex(), 0);
+    QVERIFY(window.tek->InfoList->hasFocus());
 
     // Opened again, it holds its text, selected, and filters again.
     QTest::keyClick(window.tek.get(), Qt::Key_F, Qt::ControlModifier);
