@@ -97,8 +97,8 @@ void FindBar::ModuleEdited(int module)
 
 void FindBar::Search(bool typed)
 {
-    const std::optional<FindMatch> previous =
-        current_ >= 0 ? std::optional(matches_[static_cast<std::size_t>(current_)]) : std::nullopt;
+    const bool hadCurrent = current_ >= 0;
+    const FindMatch previous = hadCurrent ? matches_[static_cast<std::size_t>(current_)] : FindMatch{};
     // What was typed into a memo is searched too.
     window_.CommitSheets();
     matches_ = index_.FindAll(Edit->text());
@@ -112,9 +112,9 @@ void FindBar::Search(bool typed)
             Go(FirstFrom(module));
             return;
         }
-    } else if (previous) {
+    } else if (hadCurrent) {
         for (std::size_t match = 0; match < matches_.size(); ++match)
-            if (matches_[match] == *previous)
+            if (matches_[match] == previous)
                 current_ = static_cast<int>(match);
     }
     ShowCount();
