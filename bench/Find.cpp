@@ -34,7 +34,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: bench_Find [MODULES]\n");
         return 2;
     }
-    ui::SetErrorSink([](const std::string&, const std::string& text) { std::fprintf(stderr, "report: %s\n", text.c_str()); });
+    ui::SetErrorSink(
+        [](const std::string&, const std::string& text) { std::fprintf(stderr, "report: %s\n", text.c_str()); });
 
     QTemporaryDir folder;
     const std::filesystem::path list =

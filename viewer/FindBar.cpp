@@ -6,6 +6,8 @@
 #include "PageControl.h"
 #include "PriceListModel.h"
 
+#include "ui/ErrorReport.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,6 +18,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <functional>
 
 FindBar::FindBar(TTek& window) : QWidget(&window), window_(window), index_(window.Model)
 {
@@ -30,13 +34,13 @@ FindBar::FindBar(TTek& window) : QWidget(&window), window_(window), index_(windo
     Count->setObjectName(QStringLiteral("FindCount"));
     layout->addWidget(Edit, 1);
     layout->addWidget(Count);
-    const auto button = [this, layout](const QString& text, const QString& hint, auto slot) {
+    const auto button = [this, layout](const QString& text, const QString& hint, std::function<void()> slot) {
         auto* tool = new QToolButton;
         tool->setText(text);
         tool->setToolTip(hint);
         tool->setAutoRaise(true);
         tool->setFocusPolicy(Qt::NoFocus);
-        connect(tool, &QToolButton::clicked, this, slot);
+        connect(tool, &QToolButton::clicked, this, [slot] { ui::RunReported(slot); });
         layout->addWidget(tool);
     };
     button(QStringLiteral("\u25B2"), tr("Previous match (Shift+F3)"), [this] { Previous(); });
@@ -45,19 +49,23 @@ FindBar::FindBar(TTek& window) : QWidget(&window), window_(window), index_(windo
     hide();
 
     Edit->installEventFilter(this);
-    connect(Edit, &QLineEdit::textChanged, this, [this] { Search(true); });
+    connect(Edit, &QLineEdit::textChanged, this, [this] { ui::RunReported([this] { Search(true); }); });
     auto* escape = new QShortcut(Qt::Key_Escape, this, [this] { Close(); });
     escape->setContext(Qt::WidgetWithChildrenShortcut);
-    new QShortcut(QKeySequence::Find, &window, [this] { Open(); });
+    new QShortcut(QKeySequence::Find, &window, [this] { ui::RunReported([this] { Open(); }); });
     new QShortcut(Qt::Key_F3, &window, [this] {
-        if (isHidden())
-            Open();
-        Next();
+        ui::RunReported([this] {
+            if (isHidden())
+                Open();
+            Next();
+        });
     });
     new QShortcut(Qt::SHIFT | Qt::Key_F3, &window, [this] {
-        if (isHidden())
-            Open();
-        Previous();
+        ui::RunReported([this] {
+            if (isHidden())
+                Open();
+            Previous();
+        });
     });
 
     // An edit of a description or an offer moves matches; searching once its
@@ -65,7 +73,7 @@ FindBar::FindBar(TTek& window) : QWidget(&window), window_(window), index_(windo
     refresh_ = new QTimer(this);
     refresh_->setSingleShot(true);
     refresh_->setInterval(250);
-    connect(refresh_, &QTimer::timeout, this, [this] { Search(false); });
+    connect(refresh_, &QTimer::timeout, this, [this] { ui::RunReported([this] { Search(false); }); });
 }
 
 void FindBar::Open()
@@ -227,10 +235,8 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event)
     if (watched == Edit && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (key->modifiers() & Qt::ShiftModifier)
-                Previous();
-            else
-                Next();
+            const bool back = key->modifiers() & Qt::ShiftModifier;
+            ui::RunReported([this, back] { back ? Previous() : Next(); });
             return true;
         }
     }

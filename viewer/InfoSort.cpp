@@ -53,7 +53,8 @@ int InfoSortFilter::ModuleAt(const QModelIndex& viewIndex) const
 
 bool InfoSortFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 {
-    return !filtered_ || (static_cast<std::size_t>(sourceRow) < shown_.size() && shown_[static_cast<std::size_t>(sourceRow)]);
+    const auto row = static_cast<std::size_t>(sourceRow);
+    return !filtered_ || (row < shown_.size() && shown_[row]);
 }
 
 bool InfoSortFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const

@@ -109,7 +109,7 @@ void tst_InfoSort::headerClicks()
     ClickHeader(*window.tek, other);
     QCOMPARE(header->sortIndicatorSection(), other);
     QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
-    QCOMPARE(ShownOrder(*window.tek), other == InfoModel::LowPrice ? QStringLiteral("EBFCAD") : QStringLiteral("BFACDE"));
+    QCOMPARE(ShownOrder(*window.tek), QString::fromLatin1(other == InfoModel::LowPrice ? "EBFCAD" : "BFACDE"));
     QCOMPARE(recorder.texts, QStringList{});
 }
 
