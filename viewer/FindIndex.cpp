@@ -35,8 +35,10 @@ const QString& FoldedCharacter(char32_t codePoint)
 
 int FoldedText::SourceEnd(int start, int length) const
 {
-    const auto end = static_cast<std::size_t>(start + length);
-    return end < source.size() ? source[end] : sourceLength;
+    const int end = start + length;
+    if (source.empty())
+        return end;
+    return static_cast<std::size_t>(end) < source.size() ? source[static_cast<std::size_t>(end)] : sourceLength;
 }
 
 FoldedText Fold(const QString& text)
@@ -45,6 +47,7 @@ FoldedText Fold(const QString& text)
     result.sourceLength = static_cast<int>(text.size());
     result.text.reserve(text.size());
     result.source.reserve(static_cast<std::size_t>(text.size()));
+    bool identity = true;
     for (qsizetype at = 0; at < text.size();) {
         const int from = static_cast<int>(at);
         const char16_t unit = text[at].unicode();
@@ -58,12 +61,16 @@ FoldedText Fold(const QString& text)
         if (QChar::isHighSurrogate(unit) && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
             codePoint = QChar::surrogateToUcs4(unit, text[at + 1].unicode());
             ++at;
+            identity = false;
         }
         ++at;
         const QString& folded = FoldedCharacter(codePoint);
+        identity = identity && folded.size() == 1;
         result.text += folded;
         result.source.insert(result.source.end(), static_cast<std::size_t>(folded.size()), from);
     }
+    if (identity)
+        std::vector<int>().swap(result.source);
     return result;
 }
 

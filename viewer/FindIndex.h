@@ -15,12 +15,14 @@
 // folded), with where each of its characters came from in the original.
 struct FoldedText {
     QString text;
-    std::vector<int> source; // per character of text, its character's index in the original
+    // Per character of text, its character's index in the original; empty
+    // when each character stayed where it was (most texts), to save memory.
+    std::vector<int> source;
     int sourceLength = 0;
 
     // The range of the original that the folded range [start, start + length)
     // came from, marks dropped after its last character included.
-    int SourceStart(int start) const { return source[static_cast<std::size_t>(start)]; }
+    int SourceStart(int start) const { return source.empty() ? start : source[static_cast<std::size_t>(start)]; }
     int SourceEnd(int start, int length) const;
 };
 
