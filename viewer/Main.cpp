@@ -2,9 +2,11 @@
 // the number of built pages bounded. Module sheets are in ModuleSheet.cpp.
 #include "Main.h"
 
+#include "FindBar.h"
 #include "GridLines.h"
 #include "ImageFit.h"
 #include "InfoModel.h"
+#include "InfoSort.h"
 #include "ModuleSheet.h"
 #include "PageControl.h"
 #include "PictureView.h"
@@ -73,6 +75,8 @@ TTek::TTek(const QStringList& arguments, QWidget* parent)
     TabInfo->setObjectName(QStringLiteral("TabInfo"));
     Page->addTab(TabInfo, tr("Info"));
     Page->setPageFactory([this](int index) { return CreatePage(index - 1); });
+    Find = new FindBar(*this);
+    layout->addWidget(Find);
     connect(Page, &PageControl::currentChanged, this, [this](int index) {
         if (index > 0)
             CategoryShown(index - 1);
@@ -109,7 +113,10 @@ void TTek::FormCreate(const QStringList& arguments)
         setWindowTitle(QString::fromStdString(*Model.title));
 
     Info = new InfoModel(Model, this);
-    InfoList->setModel(Info);
+    InfoView = new InfoSortFilter(this);
+    InfoView->setSourceModel(Info);
+    InfoList->setModel(InfoView);
+    InfoSortFilter::SortOnHeaderClicks(*InfoList, *InfoView);
     for (int column = 0; column < InfoModel::ColumnCount; ++column)
         InfoList->setColumnWidth(column, layout::InfoColumnWidths[column]);
 
@@ -190,12 +197,13 @@ void TTek::InfoListDblClick()
 {
     const QModelIndexList selected = InfoList->selectionModel()->selectedRows();
     if (!selected.isEmpty())
-        ShowModule(selected.first().row());
+        ShowModule(InfoView->ModuleAt(selected.first()));
 }
 
 void TTek::MemoChange(ModuleSheet& sheet)
 {
     Model.MarkDescriptionChanged(sheet.Module());
+    Find->ModuleEdited(sheet.Module());
 }
 
 void TTek::SheetShown(int module)

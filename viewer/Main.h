@@ -20,7 +20,9 @@
 #include <string>
 #include <vector>
 
+class FindBar;
 class InfoModel;
+class InfoSortFilter;
 class ModuleSheet;
 class PageControl;
 class QFileDialog;
@@ -45,6 +47,12 @@ public:
     QWidget* TabInfo = nullptr;
     QTreeView* InfoList = nullptr;
     InfoModel* Info = nullptr;
+    // What InfoList shows of Info: file order until a header is clicked, all
+    // rows unless the find bar filters them. Its rows map to modules through
+    // InfoView->ModuleAt.
+    InfoSortFilter* InfoView = nullptr;
+    // Hidden until Ctrl+F.
+    FindBar* Find = nullptr;
     QFileDialog* OpenDialog1 = nullptr;
     std::string CatalogFile;
     std::string CatalogDir;

@@ -2,6 +2,7 @@
 // module with their vendors.
 #include "Main.h"
 
+#include "FindBar.h"
 #include "InfoModel.h"
 
 void TTek::PriceListChange(int module)
@@ -17,5 +18,7 @@ void TTek::PriceListChange(int module)
                 info->ModuleChanged(module);
         }
     } refresh{Info, module};
+    // The offers changed: their vendors are searched anew.
+    Find->ModuleEdited(module);
     Model.Summarize(module);
 }

@@ -4,6 +4,7 @@
 
 #include "Main.h"
 #include "InfoModel.h"
+#include "InfoSort.h"
 #include "ModuleSheet.h"
 #include "PageControl.h"
 
@@ -107,6 +108,12 @@ inline QStringList InfoRow(const TTek& tek, int module)
     for (int column = 0; column < 5; ++column)
         cells << tek.Info->index(module, column).data().toString();
     return cells;
+}
+
+// Where the Info list shows a module's row (invalid while it is filtered out).
+inline QModelIndex InfoViewIndex(const TTek& tek, int module, int column = 0)
+{
+    return tek.InfoView->mapFromSource(tek.Info->index(module, column));
 }
 
 inline QStringList InfoCells(const TTek& tek, int module)

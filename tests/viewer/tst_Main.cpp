@@ -646,7 +646,7 @@ void tst_Main::infoDoubleClick()
 
     for (const int module : {1, 2, 0}) {
         tek->Page->setCurrentWidget(tek->TabInfo);
-        const QPoint row = tek->InfoList->visualRect(tek->Info->index(module, 0)).center();
+        const QPoint row = tek->InfoList->visualRect(fixture::InfoViewIndex(*tek, module)).center();
         QTest::mouseDClick(tek->InfoList->viewport(), Qt::LeftButton, {}, row);
         QApplication::processEvents();
         QCOMPARE(tek->Page->currentIndex(), TTek::PageIndexOf(tek->Model.At(module).category));
