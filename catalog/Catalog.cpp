@@ -6,21 +6,11 @@
 #include "Errors.h"
 #include "LineFile.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace catalog {
 namespace {
-
-// The fields of a price file line as UTF-8.
-PriceRow DecodeFields(const TextList& fields, TextEncoding encoding)
-{
-    if (encoding == TextEncoding::Utf8)
-        return fields;
-    PriceRow row;
-    for (const std::string& field : fields)
-        row.Add(DecodeText(field, encoding));
-    return row;
-}
 
 void LoadPicture(Module& module)
 {
@@ -30,29 +20,41 @@ void LoadPicture(Module& module)
     module.picture.state = LoadState::Whole;
 }
 
+// What was shown of a file that was read: all of it, or only a part, which
+// must never be written over the whole.
+void MarkRead(ModuleFile& file, const FileText& read, const platform::FileIdentity& identity)
+{
+    file.identity = identity;
+    file.state = read.cut.empty() ? LoadState::Whole : LoadState::Cut;
+    file.reason = read.cut;
+}
+
 void LoadDescription(Module& module, const LoadOptions& options)
 {
     platform::FileIdentity identity;
-    const std::string bytes = NormalizeLineBreaks(ReadFileBytes(module.description.path, kDescriptionBudget, identity));
-    const TextEncoding encoding = DetectEncoding(bytes);
-    std::string text = encoding == TextEncoding::Utf8 ? bytes : DecodeText(bytes, encoding);
+    const FileText read = DecodeFile(ReadFileBytes(module.description.path, kDescriptionBudget, identity));
+    std::string text = NormalizeLineBreaks(read.text);
     if (Utf16Length(text) > options.descriptionCapacity)
         throw EInvalidOperation();
     module.descriptionText = std::move(text);
-    module.descriptionEncoding = encoding;
-    module.description.identity = identity;
-    module.description.state = LoadState::Whole;
+    module.descriptionEncoding = read.encoding;
+    MarkRead(module.description, read, identity);
 }
 
 void LoadPrices(Module& module)
 {
     platform::FileIdentity identity;
-    const std::string bytes = ReadFileBytes(module.prices.path, kPriceFileBudget, identity);
-    module.pricesEncoding = DetectEncoding(bytes);
+    const FileText read = DecodeFile(ReadFileBytes(module.prices.path, kPriceFileBudget, identity));
+    module.pricesEncoding = read.encoding;
     module.prices.identity = identity;
+    // Sized once for the whole file: growing by doubling would hold the old
+    // and the new block at once.
+    const auto breaks = static_cast<std::size_t>(
+        std::max(std::count(read.text.begin(), read.text.end(), '\n'), std::count(read.text.begin(), read.text.end(), '\r')));
+    module.offers.reserve(read.text.size(), breaks + 1);
     TextList fields;
     std::string line;
-    ForEachLine(bytes, [&](std::string_view text) {
+    ForEachLine(read.text, [&](std::string_view text) {
         line.assign(text);
         SplitFields(line, fields);
         // A line without fields still leaves its (empty) row behind.
@@ -60,10 +62,10 @@ void LoadPrices(Module& module)
             module.offers.push_back(PriceRow{""});
             throw EStringListError(0);
         }
-        module.offers.push_back(DecodeFields(fields, module.pricesEncoding));
+        module.offers.push_back(fields);
         return true;
     });
-    module.prices.state = LoadState::Whole;
+    MarkRead(module.prices, read, identity);
 }
 
 // The state of a file that may be loaded: absent when it names no existing
@@ -76,10 +78,6 @@ bool Present(const Module& module, ModuleFile& file)
     return false;
 }
 
-std::string CellText(const PriceRow& row, int field)
-{
-    return field < row.Count() ? row.Get(field) : std::string();
-}
 
 } // namespace
 
@@ -119,11 +117,11 @@ void Catalog::AddModule(const std::string& name, const LoadOptions& options)
     Module& module = modules.emplace_back();
     module.name = name;
     module.category = static_cast<int>(categories.size()) - 1;
-    const ModulePaths paths = MakeModulePaths(dir, name);
+    ModulePaths paths = MakeModulePaths(dir, name);
     module.namesFiles = paths.namesFiles;
-    module.picture.path = paths.picture;
-    module.description.path = paths.description;
-    module.prices.path = paths.prices;
+    module.picture.path = std::move(paths.picture);
+    module.description.path = std::move(paths.description);
+    module.prices.path = std::move(paths.prices);
 
     ModuleFile* current = &module.picture;
     try {
@@ -137,35 +135,40 @@ void Catalog::AddModule(const std::string& name, const LoadOptions& options)
             LoadPrices(module);
         current = nullptr;
         Summarize(index);
-    } catch (const std::exception& error) {
-        if (current != nullptr)
+    } catch (std::exception& error) {
+        if (current != nullptr) {
             current->reason = error.what();
+            AttachFile(error, current->path);
+        }
         throw;
     }
 }
 
 void Catalog::SetOffer(int module, int row, const std::string& vendor, const std::string& price)
 {
-    PriceRow& offer = At(module).offers.at(static_cast<std::size_t>(row));
-    if (offer.Count() < 2)
-        throw EStringListError(0);
+    OfferList& offers = At(module).offers;
+    const PriceRow offer = offers.at(static_cast<std::size_t>(row));
+    if (offer.Count() < 2) {
+        EStringListError error(0);
+        error.SetFile(At(module).prices.path);
+        throw error;
+    }
     TextList fields{vendor, price};
     for (int field = 2; field < offer.Count(); ++field)
         fields.Add(offer.Get(field));
-    offer = std::move(fields);
+    offers.Set(static_cast<std::size_t>(row), fields);
 }
 
 int Catalog::AddOffer(int module, const std::string& vendor, const std::string& price)
 {
-    std::vector<PriceRow>& offers = At(module).offers;
+    OfferList& offers = At(module).offers;
     offers.push_back(PriceRow{vendor, price});
     return static_cast<int>(offers.size()) - 1;
 }
 
 void Catalog::DeleteOffer(int module, int row)
 {
-    std::vector<PriceRow>& offers = At(module).offers;
-    offers.erase(offers.begin() + row);
+    At(module).offers.erase(static_cast<std::size_t>(row));
 }
 
 void Catalog::SetDescription(int module, std::string text)
@@ -179,15 +182,15 @@ void Catalog::Summarize(int module)
 {
     Module& target = At(module);
     target.summary.reset();
-    std::vector<std::optional<std::string>> cells;
-    cells.reserve(target.offers.size());
-    for (const PriceRow& row : target.offers) {
-        if (row.Count() < 2)
-            cells.emplace_back(std::nullopt);
-        else
-            cells.emplace_back(row.Get(1));
+    const OfferList& offers = target.offers;
+    try {
+        target.summary = SummarizePrices(offers.size(), [&offers](std::size_t row) {
+            return offers.FieldCount(row) < 2 ? std::nullopt : std::optional(offers.Field(row, 1));
+        });
+    } catch (std::exception& error) {
+        AttachFile(error, target.prices.path);
+        throw;
     }
-    target.summary = SummarizePrices(cells);
 }
 
 std::vector<std::string> Catalog::SummaryCells(int module) const
@@ -199,9 +202,8 @@ std::vector<std::string> Catalog::SummaryCells(int module) const
     for (const auto& [row, at] : {std::pair{target.summary->lowRow, 0}, std::pair{target.summary->highRow, 2}}) {
         if (row < 0)
             continue;
-        const PriceRow& offer = target.offers[static_cast<std::size_t>(row)];
-        cells[static_cast<std::size_t>(at)] = CellText(offer, 1);
-        cells[static_cast<std::size_t>(at) + 1] = CellText(offer, 0);
+        cells[static_cast<std::size_t>(at)] = target.offers.Field(static_cast<std::size_t>(row), 1);
+        cells[static_cast<std::size_t>(at) + 1] = target.offers.Field(static_cast<std::size_t>(row), 0);
     }
     return cells;
 }
@@ -219,23 +221,12 @@ std::string DescriptionBytes(Module& module, TextEncoding& encoding)
 std::string PriceBytes(Module& module, TextEncoding& encoding)
 {
     encoding = module.pricesEncoding;
-    std::string ignored;
-    for (const PriceRow& row : module.offers)
-        for (const std::string& field : row)
-            if (encoding != TextEncoding::Utf8 && !EncodeText(field, encoding, ignored))
-                encoding = TextEncoding::Utf8;
-    std::string bytes;
+    std::string text;
     for (const PriceRow& row : module.offers) {
-        TextList fields;
-        for (const std::string& field : row) {
-            std::string encoded;
-            EncodeText(field, encoding, encoded);
-            fields.Add(std::move(encoded));
-        }
-        bytes += JoinFields(fields);
-        bytes += "\r\n";
+        text += JoinFields(row);
+        text += "\r\n";
     }
-    return bytes;
+    return EncodeTextKeeping(text, encoding);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "CatalogPaths.h"
+#include "OfferList.h"
 #include "Picture.h"
 #include "PriceSummary.h"
 #include "TextEncoding.h"
@@ -15,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -28,15 +30,16 @@ enum class LoadState {
     Absent,  // there was no such file when the module was loaded
     Whole,   // read whole (for a picture: its header read)
     NotRead, // reading it failed, or loading stopped before it
-    Cut,     // read only in part
+    Cut,     // read only in part: shown up to where it was cut (see FileText)
 };
 
 // One of a module's three files.
 struct ModuleFile {
     std::string path;
     LoadState state = LoadState::NotRead; // until found absent or read
-    // Why it was not read whole: the message of its failure; empty when
-    // loading stopped before the file was reached.
+    // Why it was not read whole: the message of its failure (empty when
+    // loading stopped before the file was reached), or for a Cut file why
+    // what is shown is not all of it (FileText::cut).
     std::string reason;
     // The file as read (exists false when it was absent), to tell at saving
     // whether another program changed it since.
@@ -46,11 +49,6 @@ struct ModuleFile {
     // rest of any other file would be lost.
     bool Writable() const { return state == LoadState::Whole || state == LoadState::Absent; }
 };
-
-// One offer: the vendor, then the price, then any extra fields, as UTF-8. A
-// price file line with a vendor alone gives a row of one field (no price
-// cell); every row has at least one field.
-using PriceRow = TextList;
 
 struct Module {
     std::string name; // the "Tab" record's second field, as bytes
@@ -65,7 +63,7 @@ struct Module {
 
     std::string descriptionText; // UTF-8, line breaks CR LF
     TextEncoding descriptionEncoding = TextEncoding::Utf8; // what it is written in
-    std::vector<PriceRow> offers;
+    OfferList offers;
     TextEncoding pricesEncoding = TextEncoding::Utf8;
 
     // The Info row's summary; none after a summary that failed (or before the
@@ -78,7 +76,7 @@ struct Module {
     bool pricesChanged = false;
 
     bool HasPicture() const { return picture.state == LoadState::Whole; }
-    bool HasPriceCell(int row) const { return offers[static_cast<std::size_t>(row)].Count() >= 2; }
+    bool HasPriceCell(int row) const { return offers.FieldCount(static_cast<std::size_t>(row)) >= 2; }
 };
 
 struct Category {
@@ -121,7 +119,9 @@ public:
     TextEncoding encoding = TextEncoding::Utf8; // of the component list
     std::optional<std::string> title; // UTF-8; from the last "Title" record read
     std::vector<Category> categories;
-    std::vector<Module> modules;
+    // Grows without moving what it holds: a list of a hundred thousand
+    // modules never holds two copies of them at once.
+    std::deque<Module> modules;
     // What stopped loading; null when the whole list was read. Rethrow it to
     // report it.
     std::exception_ptr loadError;

@@ -1,5 +1,7 @@
 #include "CommaText.h"
 
+#include <limits>
+
 namespace catalog {
 namespace {
 
@@ -13,6 +15,11 @@ bool IsBlank(char c)
 
 void SplitFields(const std::string& line, TextList& fields)
 {
+    SplitLeadingFields(line, fields, std::numeric_limits<int>::max());
+}
+
+void SplitLeadingFields(std::string_view line, TextList& fields, int most)
+{
     fields.Clear();
     const std::size_t n = line.size();
     std::size_t i = 0;
@@ -21,7 +28,7 @@ void SplitFields(const std::string& line, TextList& fields)
             ++i;
     };
     skipBlanks();
-    while (i < n) {
+    while (i < n && fields.Count() < most) {
         std::string field;
         if (line[i] == '"') {
             ++i;
@@ -41,7 +48,7 @@ void SplitFields(const std::string& line, TextList& fields)
             const std::size_t start = i;
             while (i < n && !IsBlank(line[i]) && line[i] != ',')
                 ++i;
-            field.assign(line, start, i - start);
+            field.assign(line.substr(start, i - start));
         }
         fields.Add(std::move(field));
         skipBlanks();

@@ -6,11 +6,17 @@
 #include "TextList.h"
 
 #include <string>
+#include <string_view>
 
 namespace catalog {
 
 // Replaces the contents of fields by the fields of line. Never fails.
 void SplitFields(const std::string& line, TextList& fields);
+
+// The first most fields of line, as SplitFields gives them; the rest of the
+// line is not looked at, so a line of millions of fields costs no more than
+// its first few.
+void SplitLeadingFields(std::string_view line, TextList& fields, int most);
 
 // The comma text of fields. A single empty field gives "\"\""; a trailing
 // empty field after others is written as a closing comma (and so is lost on

@@ -9,10 +9,8 @@ namespace catalog {
 void ForEachRecord(std::string_view bytes, const std::function<bool(const TextList& fields)>& visit)
 {
     TextList fields;
-    std::string line;
-    ForEachLine(bytes, [&](std::string_view text) {
-        line.assign(text);
-        SplitFields(line, fields);
+    ForEachLine(bytes, [&](std::string_view line) {
+        SplitLeadingFields(line, fields, 2);
         return visit(fields);
     });
 }

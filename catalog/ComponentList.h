@@ -12,8 +12,9 @@
 namespace catalog {
 
 // Calls visit with the fields of every line of bytes (split as line files
-// are), in file order, until visit returns false. Fields behind the second are
-// kept in fields but mean nothing to either program.
+// are), in file order, until visit returns false. fields holds at most the
+// first two, all that either program reads: the rest of a line is never
+// split, however many fields it holds.
 void ForEachRecord(std::string_view bytes, const std::function<bool(const TextList& fields)>& visit);
 
 // The title the setup tool names a catalog's shortcuts by: field 2 of the

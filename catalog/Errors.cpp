@@ -1,5 +1,12 @@
 #include "Errors.h"
 
+#include <cstdio>
+#include <string_view>
+
+#include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
+
 namespace catalog {
 
 EFOpenError::EFOpenError(const std::string& path) : Exception("Cannot open file " + path) {}
@@ -41,9 +48,36 @@ EInvalidOperation::EInvalidOperation() : Exception("Text exceeds memo capacity")
 
 EJPEG::EJPEG(int code) : Exception("JPEG error #" + std::to_string(code)), code_(code) {}
 
+namespace {
+
+std::string Mebibytes(unsigned long long bytes)
+{
+    return std::to_string((bytes + (1ULL << 20) - 1) >> 20);
+}
+
+} // namespace
+
+EPictureTooLarge::EPictureTooLarge(const std::string& path, unsigned long long neededBytes,
+                                   unsigned long long budgetBytes)
+    : EJPEG(JERR_OUT_OF_MEMORY,
+            "Picture " + path + " needs " + Mebibytes(neededBytes) + " MiB to decode, more than "
+                + Mebibytes(budgetBytes) + " MiB")
+{
+}
+
 EZeroDivide::EZeroDivide() : Exception("Division by zero") {}
 
 EOverflow::EOverflow() : Exception("Floating point overflow") {}
+
+void AttachFile(std::exception& error, const std::string& path)
+{
+    auto* own = dynamic_cast<Exception*>(&error);
+    if (own == nullptr || !own->File().empty() || path.empty())
+        return;
+    if (std::string_view(own->what()).find(path) != std::string_view::npos)
+        return;
+    own->SetFile(path);
+}
 
 std::string ReportText(const std::string& message)
 {

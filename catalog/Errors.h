@@ -9,12 +9,27 @@
 
 namespace catalog {
 
-// Base of every error kind; what() is the message.
+// Base of every error kind; what() is the message. A message that names no
+// file ("JPEG error #41", "Division by zero") can leave a user with thousands
+// of files guessing, so whoever knows the file it concerns attaches it: the
+// error report shows it as a line of its own below the message.
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const std::string& message) : std::runtime_error(message) {}
     std::string Message() const { return what(); }
+
+    // The file the error concerns when the message does not name it; empty
+    // when unknown or when the message names it.
+    const std::string& File() const { return file_; }
+    void SetFile(std::string path) { file_ = std::move(path); }
+
+private:
+    std::string file_;
 };
+
+// Attaches path to error when it carries no file yet and its message does not
+// already name it. Other exceptions pass unchanged.
+void AttachFile(std::exception& error, const std::string& path);
 
 // "Cannot open file %s", the path exactly as the caller gave it.
 class EFOpenError : public Exception {
@@ -77,8 +92,19 @@ public:
     explicit EJPEG(int code);
     int Code() const { return code_; }
 
+protected:
+    EJPEG(int code, const std::string& message) : Exception(message), code_(code) {}
+
 private:
     int code_;
+};
+
+// A picture whose decode would need more memory than a picture may take:
+// "Picture <path> needs <n> MiB to decode, more than <budget> MiB", with
+// libjpeg's code for insufficient memory as its Code().
+class EPictureTooLarge : public EJPEG {
+public:
+    EPictureTooLarge(const std::string& path, unsigned long long neededBytes, unsigned long long budgetBytes);
 };
 
 // "Division by zero".

@@ -4,6 +4,7 @@
 
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <bit>
 #include <csetjmp>
 #include <cstring>
@@ -79,6 +80,31 @@ constexpr long long kMaxDecodedPixels = 64LL * 1024 * 1024;
 
 constexpr std::uint32_t kGrey = 0xFFC0C0C0u;
 
+// What libjpeg needs beyond the caller's pixels once the header is read: a
+// picture of several scans (progressive ones) keeps every DCT coefficient of
+// the frame, whatever the output scale, so a 400-byte file can declare
+// gigabytes; a single-scan one keeps only a few rows of blocks. Both keep
+// some rows of samples at the output width.
+unsigned long long DecodeMemoryOf(jpeg_decompress_struct& info)
+{
+    unsigned long long bytes = 0;
+    const bool wholeFrame = jpeg_has_multiple_scans(&info) || info.buffered_image;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        const auto h = static_cast<unsigned long long>(component.h_samp_factor);
+        const auto v = static_cast<unsigned long long>(component.v_samp_factor);
+        const unsigned long long widthInBlocks = (component.width_in_blocks + h - 1) / h * h;
+        const unsigned long long heightInBlocks = (component.height_in_blocks + v - 1) / v * v;
+        const unsigned long long rowOfBlocks = widthInBlocks * DCTSIZE2 * sizeof(JCOEF);
+        bytes += wholeFrame ? rowOfBlocks * heightInBlocks : rowOfBlocks * v;
+        // Context rows of samples for the inverse DCT and the upsampling.
+        bytes += widthInBlocks * DCTSIZE * v * DCTSIZE * 3;
+    }
+    const auto outputWidth = static_cast<unsigned long long>(std::max(info.output_width, info.image_width / 8));
+    bytes += outputWidth * 4 * static_cast<unsigned long long>(info.max_v_samp_factor) * DCTSIZE * 2;
+    return bytes;
+}
+
 // Files up to this size are read whole before decoding; larger ones, which no
 // photograph is, as the decode goes.
 constexpr long long kReadWholeBytes = 64 * 1024 * 1024;
@@ -141,6 +167,10 @@ void Decode(Decoding& d, const Source& source, int targetWidth, int targetHeight
         return;
     }
     jpeg_create_decompress(&info);
+    // The estimate above is checked first; this is libjpeg's own guard for
+    // what it missed. libjpeg-turbo has no backing store, so going over fails
+    // the decode instead of paging to a temporary file.
+    info.mem->max_memory_to_use = static_cast<long>(PictureDecodeBudget);
     if (source.bytes != nullptr)
         jpeg_mem_src(&info, source.bytes->data(), static_cast<unsigned long>(source.bytes->size()));
     else
@@ -155,6 +185,8 @@ void Decode(Decoding& d, const Source& source, int targetWidth, int targetHeight
     info.out_color_space = cmyk ? JCS_CMYK : kNativeRgb32;
     jpeg_calc_output_dimensions(&info);
     if (static_cast<long long>(info.output_width) * info.output_height > kMaxDecodedPixels)
+        return;
+    if (DecodeMemoryOf(info) > PictureDecodeBudget)
         return;
 
     jpeg_start_decompress(&info);
@@ -214,7 +246,9 @@ PictureSize ReadPictureHeader(const std::string& path)
     if (setjmp(errors.jump)) {
         const int code = errors.pub.msg_code;
         jpeg_destroy_decompress(&info);
-        throw EJPEG(code);
+        EJPEG error(code);
+        error.SetFile(path);
+        throw error;
     }
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, file.get());
@@ -223,7 +257,15 @@ PictureSize ReadPictureHeader(const std::string& path)
     // decoding starts; the picture could never be shown, so refuse it here.
     jpeg_calc_output_dimensions(&info);
     const PictureSize result {static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
+    // Refused here, where the user hears of it, rather than failing silently
+    // each time the sheet is drawn. The smallest scale needs the least.
+    info.scale_num = 1;
+    info.scale_denom = 8;
+    jpeg_calc_output_dimensions(&info);
+    const unsigned long long needed = DecodeMemoryOf(info);
     jpeg_destroy_decompress(&info);
+    if (needed > PictureDecodeBudget)
+        throw EPictureTooLarge(path, needed, PictureDecodeBudget);
     return result;
 }
 

@@ -14,13 +14,22 @@ struct PictureSize {
     bool operator==(const PictureSize&) const = default;
 };
 
+// The most memory libjpeg may take to decode one picture, beside the pixels
+// it writes: enough for an 8000 x 6000 progressive photograph in full colour
+// (under 300 MiB of coefficients), while a few hundred bytes declaring a
+// 65000 x 16000 progressive frame (2 GiB) are refused. Up to two pictures are
+// decoded at a time.
+inline constexpr unsigned long long PictureDecodeBudget = 512ULL * 1024 * 1024;
+
 // Width and height from the frame header of the JPEG file at path, reading
 // only as far as the header. A file of zero bytes gives 0 x 0. Throws
 // EFOpenError when the file cannot be opened, EFOpenRefused when it is not a
 // regular file (opened without blocking, so a FIFO cannot hang the reading),
-// and EJPEG("JPEG error #<code>") with libjpeg's message code when the header
-// cannot be read (another format, a damaged or cut header, 12-bit samples).
-// Warnings are ignored.
+// EJPEG("JPEG error #<code>") with libjpeg's message code and the file
+// attached when the header cannot be read (another format, a damaged or cut
+// header, 12-bit samples), and EPictureTooLarge when decoding it even at the
+// smallest scale would take more than PictureDecodeBudget. Warnings are
+// ignored.
 PictureSize ReadPictureHeader(const std::string& path);
 
 // Picture width * 1000 div height in 32-bit integers (640 x 480 gives 1333).
@@ -60,8 +69,9 @@ struct DecodedPicture {
 // data: what decodes is kept, the rows past where the data broke off are grey.
 // A file that cannot be opened or read at all (or is not a regular file,
 // checked as ReadPictureHeader does), a picture of more than 64 M pixels at
-// that scale, or a declined buffer gives width 0 and leaves the buffer
-// unwritten (allocate is not called for the first two).
+// that scale or one needing more than PictureDecodeBudget, or a declined
+// buffer gives width 0 and leaves the buffer unwritten (allocate is not called
+// but for the last).
 DecodedPicture DecodePictureInto(const std::string& path, int targetWidth, int targetHeight,
                                  const PixelAllocator& allocate);
 

@@ -1,8 +1,11 @@
 // The price summary of a module: its cheapest and its dearest offer.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace catalog {
@@ -21,5 +24,10 @@ struct PriceSummary {
 // price cell (nullopt) throws EStringListError(0); a bad price throws as
 // PriceValue does (EConvertError, EOverflow). The first failure ends it.
 PriceSummary SummarizePrices(const std::vector<std::optional<std::string>>& priceCells);
+
+// The same over count rows whose price cells cellOf gives, so a long list
+// needs no copy of its cells.
+PriceSummary SummarizePrices(std::size_t count,
+                             const std::function<std::optional<std::string_view>(std::size_t row)>& cellOf);
 
 } // namespace catalog

@@ -73,6 +73,76 @@ std::size_t NextUtf8(std::string_view bytes, std::size_t i, char32_t& c)
     return length;
 }
 
+bool IsUtf16(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be;
+}
+
+// The byte-order mark a UTF-16 file starts with.
+std::string_view MarkOf(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf16Le ? std::string_view("\xFF\xFE", 2) : std::string_view("\xFE\xFF", 2);
+}
+
+// Decodes UTF-16 after any mark up to the first U+0000 (when stopAtNul);
+// valid is cleared by an unpaired surrogate or an odd last byte.
+std::string DecodeUtf16(std::string_view bytes, TextEncoding encoding, bool stopAtNul, bool& valid, bool& cut)
+{
+    valid = true;
+    cut = false;
+    if (bytes.substr(0, 2) == MarkOf(encoding))
+        bytes.remove_prefix(2);
+    const bool little = encoding == TextEncoding::Utf16Le;
+    const auto unit = [&](std::size_t i) -> char32_t {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return little ? char32_t(a | (b << 8)) : char32_t((a << 8) | b);
+    };
+    std::string out;
+    out.reserve(bytes.size() / 2 + bytes.size() / 8);
+    const std::size_t units = bytes.size() / 2;
+    for (std::size_t k = 0; k < units; ++k) {
+        char32_t c = unit(k * 2);
+        if (c == 0 && stopAtNul) {
+            cut = true;
+            return out;
+        }
+        if (c >= 0xD800 && c <= 0xDBFF && k + 1 < units) {
+            const char32_t low = unit((k + 1) * 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++k;
+            }
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+            valid = false;
+        }
+        AppendUtf8(out, c);
+    }
+    if (bytes.size() % 2 != 0) {
+        AppendUtf8(out, 0xFFFD);
+        valid = false;
+    }
+    return out;
+}
+
+void AppendUtf16(std::string& out, char32_t c, bool little)
+{
+    const auto put = [&](char32_t u) {
+        const char hi = static_cast<char>(u >> 8);
+        const char lo = static_cast<char>(u & 0xFF);
+        out += little ? lo : hi;
+        out += little ? hi : lo;
+    };
+    if (c < 0x10000) {
+        put(c);
+    } else {
+        put(0xD800 + ((c - 0x10000) >> 10));
+        put(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+}
+
 } // namespace
 
 bool IsValidUtf8(std::string_view bytes)
@@ -96,6 +166,11 @@ std::string DecodeText(std::string_view bytes, TextEncoding encoding)
 {
     if (encoding == TextEncoding::Utf8)
         return std::string(bytes);
+    if (IsUtf16(encoding)) {
+        bool valid = true;
+        bool cut = false;
+        return DecodeUtf16(bytes, encoding, false, valid, cut);
+    }
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
     for (char byte : bytes) {
@@ -117,13 +192,22 @@ bool EncodeText(std::string_view utf8, TextEncoding encoding, std::string& out)
         out.assign(utf8);
         return true;
     }
-    out.reserve(utf8.size());
+    if (IsUtf16(encoding)) {
+        out.reserve(2 + utf8.size() * 2);
+        out += MarkOf(encoding);
+    } else {
+        out.reserve(utf8.size());
+    }
     char32_t c = 0;
     for (std::size_t i = 0; i < utf8.size();) {
         const std::size_t length = NextUtf8(utf8, i, c);
         if (length == 0)
             return false;
         i += length;
+        if (IsUtf16(encoding)) {
+            AppendUtf16(out, c, encoding == TextEncoding::Utf16Le);
+            continue;
+        }
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
             out += static_cast<char>(c);
             continue;
@@ -148,6 +232,31 @@ std::string EncodeTextKeeping(std::string_view utf8, TextEncoding& encoding)
         return out;
     encoding = TextEncoding::Utf8;
     return std::string(utf8);
+}
+
+FileText DecodeFile(std::string bytes)
+{
+    FileText file;
+    for (const TextEncoding encoding : {TextEncoding::Utf16Le, TextEncoding::Utf16Be})
+        if (bytes.size() >= 2 && std::string_view(bytes).substr(0, 2) == MarkOf(encoding)) {
+            bool valid = true;
+            bool cut = false;
+            file.encoding = encoding;
+            file.text = DecodeUtf16(bytes, encoding, true, valid, cut);
+            if (cut)
+                file.cut = "Cut at a NUL byte";
+            else if (!valid)
+                file.cut = "Holds bytes that are not UTF-16";
+            return file;
+        }
+    const std::size_t nul = bytes.find('\0');
+    if (nul != std::string::npos) {
+        bytes.resize(nul);
+        file.cut = "Cut at a NUL byte";
+    }
+    file.encoding = DetectEncoding(bytes);
+    file.text = file.encoding == TextEncoding::Utf8 ? std::move(bytes) : DecodeText(bytes, file.encoding);
+    return file;
 }
 
 } // namespace catalog

@@ -1,7 +1,9 @@
 // Catalog files are bytes; windows show Unicode. A file whose bytes are valid
 // UTF-8 is shown as UTF-8, any other as Windows-1252 with its five unassigned
 // bytes (0x81 0x8D 0x8F 0x90 0x9D) kept as the matching C1 control characters,
-// so decoding and encoding again gives back every byte.
+// so decoding and encoding again gives back every byte. A description or price
+// file that starts with a UTF-16 byte-order mark (as Windows Notepad saves
+// "Unicode") is UTF-16 in that byte order, and is written back so, mark first.
 #pragma once
 
 #include <string>
@@ -9,22 +11,39 @@
 
 namespace catalog {
 
-enum class TextEncoding { Utf8, Windows1252 };
+enum class TextEncoding { Utf8, Windows1252, Utf16Le, Utf16Be };
 
 bool IsValidUtf8(std::string_view bytes);
 
 // Utf8 when bytes are valid UTF-8 (plain ASCII included), else Windows1252.
+// For texts of one line (names, paths, messages): a byte-order mark means
+// nothing here.
 TextEncoding DetectEncoding(std::string_view bytes);
 
-// bytes in the given encoding, as UTF-8.
+// bytes in the given encoding, as UTF-8. UTF-16 drops a leading byte-order
+// mark and shows an unpaired surrogate or an odd last byte as U+FFFD.
 std::string DecodeText(std::string_view bytes, TextEncoding encoding);
 
-// UTF-8 text in the given encoding. False (out unspecified) when a character
-// cannot be held by Windows-1252.
+// UTF-8 text in the given encoding; UTF-16 starts with its byte-order mark.
+// False (out unspecified) when a character cannot be held by Windows-1252.
 bool EncodeText(std::string_view utf8, TextEncoding encoding, std::string& out);
 
 // Encodes in encoding if it can hold the text, else in UTF-8, and sets
 // encoding to what was used.
 std::string EncodeTextKeeping(std::string_view utf8, TextEncoding& encoding);
+
+// A whole description or price file as the window shows it.
+struct FileText {
+    std::string text; // UTF-8
+    TextEncoding encoding = TextEncoding::Utf8;
+    // Empty when text is all of the file, so writing it back loses nothing;
+    // else why it is not: "Cut at a NUL byte" (text stops before the first
+    // NUL character) or "Holds bytes that are not UTF-16".
+    std::string cut;
+};
+
+// Decodes a file's bytes: UTF-16 after its byte-order mark, else UTF-8 or
+// Windows-1252 by the bytes before the first NUL (DetectEncoding).
+FileText DecodeFile(std::string bytes);
 
 } // namespace catalog

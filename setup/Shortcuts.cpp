@@ -82,6 +82,7 @@ void TpdsForm::MakeShortcuts(const std::string& folder, std::vector<std::string>
 {
     const std::string viewer = FromDisplay(Edit1->text());
     TShortCut shortcut;
+    std::string failedFile; // of a reading error whose message names none
     try {
         for (int row = 0; row < ListView1->rowCount(); ++row) {
             if (ListView1->item(row, FileColumn)->checkState() != Qt::Checked)
@@ -117,7 +118,12 @@ void TpdsForm::MakeShortcuts(const std::string& folder, std::vector<std::string>
         }
     } catch (const std::exception& error) {
         failures.push_back(error.what());
+        if (const auto* own = dynamic_cast<const catalog::Exception*>(&error))
+            failedFile = own->File();
     }
-    if (!failures.empty())
-        throw catalog::Exception(JoinedMessages(failures));
+    if (!failures.empty()) {
+        catalog::Exception joined(JoinedMessages(failures));
+        joined.SetFile(failedFile);
+        throw joined;
+    }
 }

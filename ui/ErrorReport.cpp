@@ -28,15 +28,24 @@ void SetErrorSink(ErrorSink sink)
     Sink() = std::move(sink);
 }
 
-void ReportError(const std::string& message)
+void ReportError(const std::string& message, const std::string& file)
 {
     const std::string title = catalog::ApplicationTitle(QCoreApplication::applicationFilePath().toStdString());
     const std::string text = catalog::ReportText(message);
     if (Sink()) {
-        Sink()(title, text);
+        Sink()(title, text, file);
         return;
     }
-    QMessageBox::critical(nullptr, ToQString(title), ToQString(text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, ToQString(title), ToQString(text), QMessageBox::Ok);
+    if (!file.empty())
+        box.setInformativeText(ToQString(file));
+    box.exec();
+}
+
+void ReportError(const std::exception& error)
+{
+    const auto* own = dynamic_cast<const catalog::Exception*>(&error);
+    ReportError(error.what(), own != nullptr ? own->File() : std::string());
 }
 
 bool RunReported(const std::function<void()>& handler)
@@ -45,7 +54,7 @@ bool RunReported(const std::function<void()>& handler)
         handler();
         return true;
     } catch (const std::exception& error) {
-        ReportError(error.what());
+        ReportError(error);
     }
     return false;
 }

@@ -29,7 +29,7 @@ QVariant InfoModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole)
         return {};
     if (index.column() == ModuleColumn)
-        return sheet::ToQString(catalog_.At(module).name, catalog_.encoding);
+        return sheet::CaptionText(catalog_.At(module).name, catalog_.encoding);
     return QString::fromStdString(catalog_.SummaryCells(module)[static_cast<std::size_t>(index.column() - 1)]);
 }
 

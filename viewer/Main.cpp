@@ -110,7 +110,7 @@ void TTek::FormCreate(const QStringList& arguments)
     Model.Load(CatalogFile, options);
     CatalogDir = Model.dir;
     if (Model.title)
-        setWindowTitle(QString::fromStdString(*Model.title));
+        setWindowTitle(sheet::CaptionText(*Model.title, catalog::TextEncoding::Utf8));
 
     Info = new InfoModel(Model, this);
     InfoView = new InfoSortFilter(this);
@@ -128,7 +128,7 @@ void TTek::FormCreate(const QStringList& arguments)
             tabOf_[static_cast<std::size_t>(category.modules[tab])] = static_cast<int>(tab);
     Page->reserve(static_cast<int>(Model.categories.size()) + 1);
     for (const catalog::Category& category : Model.categories)
-        Page->addLazyTab(category.unfiled ? tr(UnfiledCategory) : sheet::ToQString(category.name, Model.encoding));
+        Page->addLazyTab(category.unfiled ? tr(UnfiledCategory) : sheet::CaptionText(category.name, Model.encoding));
 
     // Start-up stops at the first error; the window shows what was read.
     if (Model.loadError)
@@ -141,7 +141,7 @@ QWidget* TTek::CreatePage(int category)
     const std::vector<int>& members = Model.categories[static_cast<std::size_t>(category)].modules;
     modules->reserve(static_cast<int>(members.size()));
     for (const int module : members)
-        modules->addLazyTab(sheet::ToQString(Model.At(module).name, Model.encoding));
+        modules->addLazyTab(sheet::CaptionText(Model.At(module).name, Model.encoding));
     modules->setPageFactory([this, category](int tab) {
         return CreateTab(Model.categories[static_cast<std::size_t>(category)].modules[static_cast<std::size_t>(tab)]);
     });

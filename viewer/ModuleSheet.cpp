@@ -32,6 +32,14 @@ QString NotReadHint(const catalog::ModuleFile& file)
     return ModuleSheet::tr("%1\nNot read, so it is never written: %2").arg(sheet::PathText(file.path), reason);
 }
 
+// The hint of a memo or price list whose file shows only a part of itself:
+// writing that part back would lose the rest.
+QString CutHint(const catalog::ModuleFile& file)
+{
+    return ModuleSheet::tr("%1\n%2, so it is never written")
+        .arg(sheet::PathText(file.path), sheet::ToQString(file.reason, catalog::DetectEncoding(file.reason)));
+}
+
 // The hint of a memo or price list: its file's path, what stopped its reading,
 // or nothing when it has no file.
 QString FileHint(const catalog::ModuleFile& file)
@@ -41,8 +49,9 @@ QString FileHint(const catalog::ModuleFile& file)
         return {};
     case catalog::LoadState::Whole:
         return sheet::PathText(file.path);
-    case catalog::LoadState::NotRead:
     case catalog::LoadState::Cut:
+        return CutHint(file);
+    case catalog::LoadState::NotRead:
         break;
     }
     return NotReadHint(file);

@@ -38,8 +38,11 @@ void TTek::EditListEntry(ModuleSheet& sheet)
         return;
     const catalog::Module& module = Model.At(sheet.Module());
     // A vendor-only row has no price cell to show.
-    if (!module.HasPriceCell(row))
-        throw catalog::EStringListError(0);
+    if (!module.HasPriceCell(row)) {
+        catalog::EStringListError error(0);
+        error.SetFile(module.prices.path);
+        throw error;
+    }
     const catalog::PriceRow& offer = module.offers[static_cast<std::size_t>(row)];
     QString vendor = QString::fromStdString(offer.Get(0));
     QString price = QString::fromStdString(offer.Get(1));

@@ -19,11 +19,9 @@ QVariant PriceListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || role != Qt::DisplayRole)
         return {};
-    const catalog::PriceRow& row = Module().offers[static_cast<std::size_t>(index.row())];
     // A vendor-only offer has no price cell: shown empty.
-    if (index.column() >= row.Count())
-        return QString();
-    return QString::fromStdString(row.Get(index.column()));
+    const std::string_view cell = Module().offers.Field(static_cast<std::size_t>(index.row()), index.column());
+    return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
 }
 
 QVariant PriceListModel::headerData(int section, Qt::Orientation orientation, int role) const

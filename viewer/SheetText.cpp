@@ -12,6 +12,18 @@ QString ToQString(const std::string& bytes, catalog::TextEncoding encoding)
     return QString::fromStdString(catalog::DecodeText(bytes, encoding));
 }
 
+QString CaptionText(const std::string& bytes, catalog::TextEncoding encoding)
+{
+    // No character takes more than four bytes: decoding this much is enough
+    // for the characters kept (a sequence cut at the end lies beyond them).
+    const std::size_t enough = static_cast<std::size_t>(CaptionLength) * 4 + 4;
+    if (bytes.size() <= enough)
+        return ToQString(bytes, encoding);
+    QString caption = ToQString(bytes.substr(0, enough), encoding);
+    caption.truncate(CaptionLength);
+    return caption + QChar(0x2026);
+}
+
 QString PathText(const std::string& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));

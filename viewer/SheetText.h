@@ -17,6 +17,13 @@ namespace sheet {
 // bytes decoded by encoding.
 QString ToQString(const std::string& bytes, catalog::TextEncoding encoding);
 
+// A name or title from the component list as a tab, row or window caption:
+// decoded as ToQString, but cut after CaptionLength characters with an
+// ellipsis. Laying out a caption costs memory and time by its length, and a
+// list may hold a name of megabytes; no real name comes near the limit.
+inline constexpr int CaptionLength = 256;
+QString CaptionText(const std::string& bytes, catalog::TextEncoding encoding);
+
 // A file path (bytes, as the file system takes them) for display.
 QString PathText(const std::string& path);
 

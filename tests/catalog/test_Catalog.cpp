@@ -64,6 +64,18 @@ std::string ErrorText(const std::exception_ptr& error)
     }
 }
 
+// The file a catalog error carries for its report's second line.
+std::string ErrorFile(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const catalog::Exception& e) {
+        return e.File();
+    } catch (...) {
+    }
+    return "<not a catalog error>";
+}
+
 TEST(CatalogLoad, RecordsInFileOrder)
 {
     CatalogFolder folder;
@@ -197,6 +209,8 @@ TEST_P(CatalogLoadFailure, StopsAndMarksWhatWasNotRead)
     if (b.prices.state == LoadState::NotRead && failing != &b.prices) {
         EXPECT_EQ(b.prices.reason, "");
     }
+    // None of these messages names a file: the error carries the one at fault.
+    EXPECT_EQ(ErrorFile(model.loadError), folder.File(c.file));
 }
 
 const LoadState Whole = LoadState::Whole;
@@ -237,6 +251,7 @@ TEST(CatalogLoad, UnreadableList)
     CatalogFolder folder;
     model.Load(folder.List());
     EXPECT_EQ(ErrorText(model.loadError), "Cannot open file " + folder.List());
+    EXPECT_EQ(ErrorFile(model.loadError), ""); // named in the message already
     EXPECT_EQ(model.dir, folder.dir.path());
     EXPECT_EQ(model.ModuleCount(), 0);
 }
@@ -320,7 +335,12 @@ TEST(CatalogEdit, OffersAndSummary)
     EXPECT_EQ(ErrorText(model.loadError), "List index out of bounds (0)"); // the vendor-only row
     EXPECT_TRUE(model.At(0).HasPriceCell(0));
     EXPECT_FALSE(model.At(0).HasPriceCell(1));
-    EXPECT_THROW(model.SetOffer(0, 1, "X", "1"), catalog::EStringListError);
+    try {
+        model.SetOffer(0, 1, "X", "1");
+        ADD_FAILURE() << "a row without a price cell was set";
+    } catch (const catalog::EStringListError& e) {
+        EXPECT_EQ(e.File(), folder.File("Prices/M.txt"));
+    }
 
     model.SetOffer(0, 0, "Bay", "99");
     EXPECT_EQ(model.At(0).offers[0], (catalog::PriceRow{"Bay", "99", "extra"}));
@@ -443,6 +463,59 @@ TEST(CatalogSave, ConflictPathNames)
     EXPECT_EQ(catalog::ConflictPath(folder.File("Prices/A.txt"), stamp),
               folder.File("Prices/A.conflict-20261215-101500-3.txt"));
     EXPECT_EQ(catalog::ConflictStamp().size(), stamp.size());
+}
+
+// A file holding a NUL is shown up to it and never written: saving it would
+// drop everything behind the NUL.
+TEST(CatalogSave, NeverWritesAFileCutAtANul)
+{
+    using namespace std::string_literals;
+    CatalogFolder folder;
+    folder.Write("List.Tek", "Page,P\r\nTab,M\r\n");
+    const std::string description = "shown\r\n\0hidden behind the NUL"s;
+    const std::string prices = "Acme,100\r\nBay,90\0\r\nLate,1\r\n"s;
+    folder.Write("Disc/M.txt", description);
+    folder.Write("Prices/M.txt", prices);
+    catalog::Catalog model = Loaded(folder);
+    ASSERT_FALSE(model.loadError);
+    const catalog::Module& m = model.At(0);
+    EXPECT_EQ(m.descriptionText, "shown\r\n");
+    EXPECT_EQ(m.offers.size(), 2u);
+    EXPECT_TRUE(m.summary.has_value());
+    for (const catalog::ModuleFile* file : {&m.description, &m.prices}) {
+        EXPECT_EQ(file->state, LoadState::Cut);
+        EXPECT_EQ(file->reason, "Cut at a NUL byte");
+        EXPECT_FALSE(file->Writable());
+    }
+    model.SetDescription(0, "edited");
+    model.AddOffer(0, "New", "1");
+    model.MarkPricesChanged(0);
+    EXPECT_TRUE(model.SaveChanges());
+    EXPECT_EQ(Slurp(folder.File("Disc/M.txt")), description);
+    EXPECT_EQ(Slurp(folder.File("Prices/M.txt")), prices);
+}
+
+// Notepad's "Unicode" files stay UTF-16 in their byte order, mark first.
+TEST(CatalogSave, Utf16FilesAreWrittenBackInUtf16)
+{
+    using namespace std::string_literals;
+    CatalogFolder folder;
+    folder.Write("List.Tek", "Page,P\r\nTab,M\r\n");
+    folder.Write("Disc/M.txt", "\xFF\xFE" "D\0Y\0"s);
+    folder.Write("Prices/M.txt", "\xFE\xFF\0A\0,\0" "1\0\r\0\n"s);
+    catalog::Catalog model = Loaded(folder);
+    ASSERT_FALSE(model.loadError);
+    EXPECT_EQ(model.At(0).descriptionText, "DY");
+    EXPECT_EQ(model.At(0).description.state, LoadState::Whole);
+    EXPECT_EQ(model.At(0).offers[0], (catalog::PriceRow{"A", "1"}));
+
+    model.SetDescription(0, "D\xe2\x82\xac"); // the euro sign
+    model.AddOffer(0, "B", "2");
+    model.MarkPricesChanged(0);
+    ASSERT_TRUE(model.SaveChanges());
+    EXPECT_EQ(Slurp(folder.File("Disc/M.txt")), "\xFF\xFE" "D\0\xAC\x20"s);
+    EXPECT_EQ(Slurp(folder.File("Prices/M.txt")), "\xFE\xFF\0A\0,\0" "1\0\r\0\n\0B\0,\0" "2\0\r\0\n"s);
+    EXPECT_EQ(model.At(0).descriptionEncoding, catalog::TextEncoding::Utf16Le);
 }
 
 TEST(ComponentList, FirstTitle)

@@ -2,6 +2,7 @@
 #include "catalog/Picture.h"
 
 #include "JpegMaker.h"
+#include "PeakMemory.h"
 #include "PlainJpeg.h"
 #include "TestFiles.h"
 
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 using catalog::PictureSize;
 using testsupport::Fixture;
@@ -303,6 +306,73 @@ TEST(Picture, PicturesThatWouldNotFitInMemoryOrAreDeclinedAreNotDecoded)
     EXPECT_EQ(declined.allocations, 1);
     EXPECT_EQ(declined.picture.width, 0);
     EXPECT_FALSE(declined.picture.complete);
+}
+
+// A small progressive JPEG (grey or YCbCr 4:2:0) whose frame header is then
+// made to declare width x height: the scans stay those of a tiny picture.
+std::string ProgressiveJpeg(int components, int width, int height)
+{
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_compress_struct info {};
+    jpeg_error_mgr errors {};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 16;
+    info.image_height = 16;
+    info.input_components = components;
+    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(16 * components), 100);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string jpeg(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    const std::size_t frame = jpeg.find("\xFF\xC2");
+    if (frame == std::string::npos)
+        return {};
+    const char declared[] = {static_cast<char>(height >> 8), static_cast<char>(height & 0xFF),
+                             static_cast<char>(width >> 8), static_cast<char>(width & 0xFF)};
+    jpeg.replace(frame + 5, 4, declared, 4);
+    return jpeg;
+}
+
+TEST(Picture, DecodeMemoryHasABudget)
+{
+    TempDir dir;
+    // A few hundred bytes declaring a 65000 x 16000 progressive frame: libjpeg
+    // would keep 2 GiB of coefficients for it.
+    const std::string bomb = ProgressiveJpeg(1, 65000, 16000);
+    ASSERT_LT(bomb.size(), 1000u);
+    Put(dir / "bomb.jpg", bomb);
+    try {
+        catalog::ReadPictureHeader(dir / "bomb.jpg");
+        ADD_FAILURE() << "the header was accepted";
+    } catch (const catalog::EJPEG& e) {
+        EXPECT_EQ(e.Code(), JERR_OUT_OF_MEMORY);
+        EXPECT_EQ(e.Message(), "Picture " + (dir / "bomb.jpg") + " needs 1986 MiB to decode, more than 512 MiB");
+    }
+    const long long before = testsupport::PeakResidentBytes();
+    for (const auto& [width, height] : {std::pair {100, 100}, std::pair {65000, 16000}}) {
+        const Decoded decoded = Decode(dir / "bomb.jpg", width, height);
+        EXPECT_EQ(decoded.picture.width, 0);
+        EXPECT_EQ(decoded.allocations, 0);
+    }
+    EXPECT_LT(testsupport::PeakResidentBytes() - before, 64 * testsupport::MiB);
+
+    // A large progressive photograph in full colour stays well within it.
+    Put(dir / "photo.jpg", ProgressiveJpeg(3, 8000, 6000));
+    EXPECT_EQ(catalog::ReadPictureHeader(dir / "photo.jpg"), (PictureSize {8000, 6000}));
+    const Decoded photo = Decode(dir / "photo.jpg", 1000, 750);
+    EXPECT_EQ(photo.picture.width, 1000);
+    EXPECT_EQ(photo.picture.height, 750);
 }
 
 } // namespace

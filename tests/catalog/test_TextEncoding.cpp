@@ -43,4 +43,65 @@ TEST(TextEncoding, FallsBackToUtf8WhenACharacterDoesNotFit)
     EXPECT_EQ(encoding, TextEncoding::Utf8);
 }
 
+struct FileCase {
+    std::string name;
+    std::string bytes;
+    TextEncoding encoding;
+    std::string text; // UTF-8
+    std::string cut;
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+class DecodeFileTable : public ::testing::TestWithParam<FileCase> {};
+
+// A file is shown as the text it holds; what is not all of it says why, and a
+// whole one encodes back to every byte it was read from.
+TEST_P(DecodeFileTable, ShowsTheTextAndSaysWhatIsCut)
+{
+    const FileCase& c = GetParam();
+    const catalog::FileText file = catalog::DecodeFile(c.bytes);
+    EXPECT_EQ(file.encoding, c.encoding);
+    EXPECT_EQ(file.text, c.text);
+    EXPECT_EQ(file.cut, c.cut);
+    if (file.cut.empty()) {
+        std::string back;
+        ASSERT_TRUE(catalog::EncodeText(file.text, file.encoding, back));
+        EXPECT_EQ(back, c.bytes);
+    }
+}
+
+using namespace std::string_literals;
+const std::string kNulCut = "Cut at a NUL byte";
+const std::string kNotUtf16 = "Holds bytes that are not UTF-16";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DecodeFileTable,
+    ::testing::Values(
+        FileCase {"utf8", "caf\xc3\xa9\r\n", TextEncoding::Utf8, "caf\xc3\xa9\r\n", ""},
+        FileCase {"windows1252", "caf\xe9", TextEncoding::Windows1252, "caf\xc3\xa9", ""},
+        FileCase {"empty", "", TextEncoding::Utf8, "", ""},
+        // Windows Notepad's "Unicode": UTF-16LE with its mark.
+        FileCase {"utf16le", "\xFF\xFE" "D\0Y\0\xe9\0\r\0\n\0"s, TextEncoding::Utf16Le, "DY\xc3\xa9\r\n", ""},
+        FileCase {"utf16be", "\xFE\xFF\0D\x20\xAC"s, TextEncoding::Utf16Be, "D\xe2\x82\xac", ""},
+        FileCase {"utf16leSurrogatePair", "\xFF\xFE\x3D\xD8\x00\xDE"s, TextEncoding::Utf16Le, "\xf0\x9f\x98\x80", ""},
+        FileCase {"utf16leMarkOnly", "\xFF\xFE", TextEncoding::Utf16Le, "", ""},
+        // The bytes decide before the first NUL; nothing behind it is shown.
+        FileCase {"nulInUtf8", "Acme,1\r\n\0Late,2\r\n"s, TextEncoding::Utf8, "Acme,1\r\n", kNulCut},
+        FileCase {"nulIn1252", "caf\xe9\0\xc3\xa9"s, TextEncoding::Windows1252, "caf\xc3\xa9", kNulCut},
+        FileCase {"nulFirst", "\0text"s, TextEncoding::Utf8, "", kNulCut},
+        FileCase {"nulInUtf16", "\xFF\xFE" "A\0\0\0B\0"s, TextEncoding::Utf16Le, "A", kNulCut},
+        FileCase {"loneSurrogate", "\xFF\xFE" "A\0\x00\xD8"s, TextEncoding::Utf16Le, "A\xef\xbf\xbd", kNotUtf16},
+        FileCase {"oddLastByte", "\xFE\xFF\0A\0"s, TextEncoding::Utf16Be, "A\xef\xbf\xbd", kNotUtf16}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(TextEncoding, Utf16TakesEveryCharacterAndKeepsItsByteOrder)
+{
+    TextEncoding encoding = TextEncoding::Utf16Be;
+    EXPECT_EQ(catalog::EncodeTextKeeping("\xe2\x86\x92", encoding), "\xFE\xFF\x21\x92");
+    EXPECT_EQ(encoding, TextEncoding::Utf16Be);
+    // A one-line text never counts as UTF-16, mark or not.
+    EXPECT_EQ(catalog::DetectEncoding("\xFF\xFE" "A"), TextEncoding::Windows1252);
+}
+
 } // namespace

@@ -61,6 +61,7 @@ private:
 
     std::unique_ptr<SetupTestHome> home_;
     QStringList reports_;
+    QStringList reportFiles_; // the second line of each report, empty for none
     std::string startFolder_;
     QString catalogs_;
     QString viewer_;
@@ -80,7 +81,11 @@ void TestSetupDesktop::init()
     startFolder_ = platform::CurrentFolder();
     home_ = std::make_unique<SetupTestHome>();
     reports_.clear();
-    ui::SetErrorSink([this](const std::string&, const std::string& text) { reports_ << QString::fromStdString(text); });
+    reportFiles_.clear();
+    ui::SetErrorSink([this](const std::string&, const std::string& text, const std::string& file) {
+        reports_ << QString::fromStdString(text);
+        reportFiles_ << QString::fromStdString(file);
+    });
 
     // Stand-ins for the viewer and the editor in a folder whose name needs
     // every kind of quoting; each writes its working folder and arguments.
@@ -282,6 +287,7 @@ void TestSetupDesktop::readingErrorsEndThePress()
     form.Button5->click();
     QCOMPARE(reports_, QStringList{"Cannot create file " + home_->home + "/Desktop/A/B.desktop\n"
                                    "List index out of bounds (0)"});
+    QCOMPARE(reportFiles_, QStringList{catalogs_ + "/zz.tek"}); // the list the last line is about
     QCOMPARE(Files(home_->home + "/Desktop"), (QStringList{"Alpha.desktop", "Beta Catalog.desktop", "Gamma.desktop"}));
 
     reports_.clear();

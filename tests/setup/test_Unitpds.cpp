@@ -37,6 +37,7 @@ private:
 
     std::unique_ptr<SetupTestHome> home_;
     QStringList reports_;
+    QStringList reportFiles_; // the second line of each report, empty for none
     std::string startFolder_;
 };
 
@@ -46,7 +47,11 @@ void TestUnitpds::init()
     home_ = std::make_unique<SetupTestHome>();
     home_->Set("PATH", home_->Root() + "/bin");
     reports_.clear();
-    ui::SetErrorSink([this](const std::string&, const std::string& text) { reports_ << QString::fromStdString(text); });
+    reportFiles_.clear();
+    ui::SetErrorSink([this](const std::string&, const std::string& text, const std::string& file) {
+        reports_ << QString::fromStdString(text);
+        reportFiles_ << QString::fromStdString(file);
+    });
 }
 
 void TestUnitpds::cleanup()

@@ -70,17 +70,20 @@ public:
     QTemporaryDir dir;
 };
 
-// Every error report, in order, instead of a message box.
+// Every error report, in order, instead of a message box: its first line,
+// and the file its second line names (empty when it has none).
 class ErrorRecorder {
 public:
     ErrorRecorder()
     {
-        ui::SetErrorSink([this](const std::string&, const std::string& text) {
+        ui::SetErrorSink([this](const std::string&, const std::string& text, const std::string& file) {
             texts << QString::fromStdString(text);
+            files << QString::fromStdString(file);
         });
     }
     ~ErrorRecorder() { ui::SetErrorSink({}); }
     QStringList texts;
+    QStringList files;
 };
 
 // The catalog window on a fixture, shown offscreen, with its vendor dialog.

@@ -64,13 +64,15 @@ private:
     QTemporaryDir dir_;
 };
 
-// Records every error report instead of showing a box.
+// Records every error report instead of showing a box: its first line, and
+// the file its second line names (empty when it has none).
 class Reports {
 public:
     Reports()
     {
-        ui::SetErrorSink([this](const std::string&, const std::string& text) {
+        ui::SetErrorSink([this](const std::string&, const std::string& text, const std::string& file) {
             texts.append(QString::fromStdString(text));
+            files.append(QString::fromStdString(file));
         });
     }
     ~Reports() { ui::SetErrorSink({}); }
@@ -78,6 +80,7 @@ public:
     Reports& operator=(const Reports&) = delete;
 
     QStringList texts;
+    QStringList files;
 };
 
 inline std::unique_ptr<TTek> Open(const QString& listPath)

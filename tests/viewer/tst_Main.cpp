@@ -425,6 +425,7 @@ void tst_Main::failingModule()
     const auto tek = Open(catalog.ListPath());
 
     QCOMPARE(reports.texts, QStringList{message});
+    QCOMPARE(reports.files, QStringList{catalog.Path(file)}); // the box's second line
     QCOMPARE(TabTexts(*tek->Page), (QStringList{"Info", "P"}));
     QCOMPARE(tek->Info->rowCount(), 2);
     QCOMPARE(tek->Model.ModuleCount(), 2);

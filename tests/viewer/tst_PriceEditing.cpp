@@ -150,6 +150,7 @@ void tst_PriceEditing::keys()
     sheet->SelectRow(select);
     list->setFocus();
     recorder.texts.clear(); // start-up's own reports (the vendor-only row) are not this key's
+    recorder.files.clear();
 
     Answer answer(fixture::Typing(vendor, price, ok));
     QTest::keyClick(list, Qt::Key(key), modifiers);
@@ -168,6 +169,8 @@ void tst_PriceEditing::keys()
     QCOMPARE(SelectedIndex(*sheet), selected);
     QCOMPARE(window.Data(module).pricesChanged, changed);
     QCOMPARE(recorder.texts, errors);
+    // None of these messages names a file: the report adds the price file.
+    QCOMPARE(recorder.files, QStringList(errors.size(), pricesPath));
     if (errors.isEmpty()) {
         QStringList cells;
         for (int column = InfoModel::LowPrice; column <= InfoModel::HighVendor; ++column)

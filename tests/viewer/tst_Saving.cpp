@@ -79,6 +79,7 @@ private slots:
     void saveFault_data();
     void saveFault();
     void nameThatFormsNoFile();
+    void cutAtANulIsNeverWritten();
     void notReadIsNeverWritten_data();
     void notReadIsNeverWritten();
     void changedOnDisk_data();
@@ -124,6 +125,11 @@ void tst_Saving::description_data()
     QTest::newRow("UTF-8 stays UTF-8") << QByteArray("caf\xc3\xa9") << "!" << QByteArray("caf\xc3\xa9!");
     QTest::newRow("no-break space and tab kept") << QByteArray("a\xc2\xa0\tb") << "!" << QByteArray("a\xc2\xa0\tb!");
     QTest::newRow("new file is UTF-8") << QByteArray() << QString::fromUtf8("\xc3\xa9") << QByteArray("\xc3\xa9");
+    // Windows Notepad's "Unicode", and its big-endian form: UTF-16 with its mark.
+    QTest::newRow("UTF-16LE stays UTF-16LE") << QByteArrayLiteral("\xFF\xFE" "D\0Y\0") << QString::fromUtf8("\xe2\x86\x92")
+                                             << QByteArrayLiteral("\xFF\xFE" "D\0Y\0\x92\x21");
+    QTest::newRow("UTF-16BE stays UTF-16BE") << QByteArrayLiteral("\xFE\xFF\0D\0\r\0\n") << "!"
+                                             << QByteArrayLiteral("\xFE\xFF\0D\0\r\0\n\0!");
 }
 
 void tst_Saving::description()
@@ -376,6 +382,36 @@ void tst_Saving::nameThatFormsNoFile()
     QVERIFY(!window.tek->close());
     QCOMPARE(recorder.texts, QStringList{"Cannot create file " + catalog.PricesPath("In/Out") + "."});
     QCOMPARE(Snapshot(catalog.Path("Prices")).size(), 0);
+}
+
+// A file holding a NUL shows what comes before it; writing that back would
+// lose the rest, so it is shown read-only and never written.
+void tst_Saving::cutAtANulIsNeverWritten()
+{
+    fixture::Catalog catalog({"A"}, {{"Disc/A.txt", QByteArrayLiteral("line one\r\n\0line two")},
+                                     {"Prices/A.txt", QByteArrayLiteral("Acme,100\r\n\0Late,1\r\n")}});
+    const QMap<QString, QByteArray> before = Snapshot(catalog.dir.path());
+    fixture::ErrorRecorder recorder;
+    fixture::Window window(catalog);
+    QCOMPARE(recorder.texts, QStringList{});
+
+    ModuleSheet* a = window.Sheet(0);
+    QCOMPARE(a->Memo->toPlainText(), QStringLiteral("line one\n"));
+    QVERIFY(a->Memo->isReadOnly());
+    QCOMPARE(a->Memo->toolTip(), catalog.DiscPath("A") + "\nCut at a NUL byte, so it is never written");
+    QCOMPARE(fixture::ShownRows(a->PriceList), QStringList{"Acme|100"});
+    QVERIFY(!a->PricesEditable());
+    QCOMPARE(a->PriceList->toolTip(), catalog.PricesPath("A") + "\nCut at a NUL byte, so it is never written");
+    TypeAtEnd(a->Memo, "oops");
+    a->PriceList->setFocus();
+    Answer answer(fixture::Typing("Mine", "1", true));
+    QTest::keyClick(a->PriceList, Qt::Key_Insert);
+    QTest::qWait(0);
+    QVERIFY(!answer.Shown());
+
+    QVERIFY(window.tek->close());
+    QCOMPARE(recorder.texts, QStringList{});
+    QCOMPARE(Snapshot(catalog.dir.path()), before);
 }
 
 void tst_Saving::notReadIsNeverWritten_data()
