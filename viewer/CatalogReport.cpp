@@ -146,11 +146,13 @@ std::unique_ptr<QTextDocument> BuildDocument(const catalog::Catalog& model, cons
     auto document = std::make_unique<QTextDocument>();
     document->documentLayout()->setPaintDevice(&device);
     document->documentLayout()->registerHandler(PictureObject, new PictureHandler(document.get()));
-    document->setPageSize(pageSize);
     const QFont base = document->defaultFont();
     const double dpi = device.logicalDpiX();
 
     QTextCursor cursor(document.get());
+    // One layout at the end: laid out after each insertion, building would
+    // take time growing with the square of the catalog's size.
+    cursor.beginEditBlock();
     AddParagraph(cursor, captions.title, Heading(base, 2));
     QTextBlockFormat newPage;
     newPage.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -172,6 +174,8 @@ std::unique_ptr<QTextDocument> BuildDocument(const catalog::Catalog& model, cons
     }
     cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     AddTable(cursor, captions.summaryColumns, rows);
+    cursor.endEditBlock();
+    document->setPageSize(pageSize);
     return document;
 }
 

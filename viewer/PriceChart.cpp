@@ -148,7 +148,7 @@ void PriceChart::Refresh()
     }
     series->append({offset_, below, above});
     Chart()->addSeries(series);
-    // The two drawn parts are one bar: one colour, the theme's first.
+    // The two drawn parts are one bar, in one colour.
     below->setBorderColor(below->color());
     above->setColor(below->color());
     above->setBorderColor(below->color());
