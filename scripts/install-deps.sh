@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   cmake g++ make
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
+  # the price charts; Debian's Qt Charts CMake package needs Qt OpenGL's too
+  qt6-charts-dev libqt6opengl6-dev
   libjpeg62-turbo-dev
   libgtest-dev
   # the setup tool's tests check its files with the real freedesktop tools
@@ -18,6 +20,8 @@ packages=(
   dpkg-dev file lintian
   # lupdate, for the translation template
   qt6-l10n-tools
+  # the viewer's tests read the exported PDF with pdftotext and pdfinfo
+  poppler-utils
 )
 
 missing=()

@@ -71,6 +71,7 @@ TTek::TTek(const QStringList& arguments, QWidget* parent)
     InfoList->setObjectName(QStringLiteral("InfoList"));
     MakeReportList(*InfoList);
     InfoList->viewport()->installEventFilter(this);
+    AddInfoListMenu();
     TabInfo = FilledPage(InfoList);
     TabInfo->setObjectName(QStringLiteral("TabInfo"));
     Page->addTab(TabInfo, tr("Info"));

@@ -7,7 +7,9 @@
 // are split by concern over Main.cpp (start-up, pages, the window's events),
 // ModuleSheet.cpp (a sheet's controls), PriceSummary.cpp (the Info row's
 // summary), SheetLayout.cpp (picture fitting, splitters), PriceEditing.cpp
-// (the price list keys) and Saving.cpp (writing changed files).
+// (the price list keys) and Saving.cpp (writing changed files). The charts,
+// export and printing (CatalogExport.cpp) are reached from context menus
+// only (ContextMenus.cpp), so the window looks the same without them.
 #pragma once
 
 #include "catalog/Catalog.h"
@@ -21,11 +23,16 @@
 #include <vector>
 
 class FindBar;
+namespace report {
+struct Captions;
+}
+
 class InfoModel;
 class InfoSortFilter;
 class ModuleSheet;
 class PageControl;
 class QFileDialog;
+class QPrintDialog;
 class QTreeView;
 class TEditVendor;
 
@@ -117,6 +124,28 @@ public:
     // Every typed memo text into the model, for saving or reading it.
     void CommitSheets();
 
+    // The context menus (ContextMenus.cpp): the Info list's, and a sheet's
+    // price list's.
+    void AddInfoListMenu();
+    void AddPriceListMenu(ModuleSheet& sheet);
+    // Windows of their own over the model, raised when already open: every
+    // module's price range, one module's offers.
+    void ShowPriceChart();
+    void ShowOffersChart(int module);
+    // The Info list's rows in file order as CSV, UTF-8, to a file the user
+    // names. Throws EFCreateError or EWriteError when it cannot be written.
+    void ExportSummaryCsv();
+    // The whole catalog as a report, to a printer the user picks, or to a
+    // PDF file the user names. Throws EFCreateError when the output cannot
+    // be opened.
+    void PrintCatalog();
+    void ExportCatalogPdf();
+
+    // Run the save dialog (the chosen path, empty when cancelled) and the
+    // print dialog (true to print). Tests replace them.
+    static std::function<QString(QFileDialog&)> RunSaveDialog;
+    static std::function<bool(QPrintDialog&)> RunPrintDialog;
+
     // The splitter levels every sheet is built with and kept at.
     int SidePanelLevel;
     int MemoLevel;
@@ -140,6 +169,9 @@ private:
     void PrefetchNeighbours(int module);
     // Starts decoding a module's picture for an image panel of that size.
     void PrefetchPicture(int module, QSize panel);
+    // Asks for a file to write through RunSaveDialog; empty when cancelled.
+    std::string AskSavePath(const QString& caption, const QString& filter, const QString& suffix);
+    report::Captions ReportCaptions();
 
     std::vector<ModuleSheet*> sheets_;   // per module, null while not built
     std::vector<int> categoryCurrent_;   // the module tab in front, per category

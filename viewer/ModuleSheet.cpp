@@ -136,6 +136,7 @@ ModuleSheet::ModuleSheet(TTek& window, int module, int sidePanelWidth, int memoH
             [this] { ui::RunReported([this] { window_.Splitter1Moved(*this); }); });
     connect(split2, &SheetSplitter::DragFinished, this,
             [this] { ui::RunReported([this] { window_.Splitter2Moved(*this); }); });
+    window.AddPriceListMenu(*this);
     PriceList->installEventFilter(this);
     ImagePanel->installEventFilter(this);
     Memo->installEventFilter(this);

@@ -1,0 +1,80 @@
+#include "PriceRanges.h"
+
+#include "Catalog.h"
+#include "Number.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace catalog {
+
+namespace {
+
+PriceRange RangeOf(const Catalog& catalog, int index)
+{
+    const Module& module = catalog.At(index);
+    const std::vector<std::string> cells = catalog.SummaryCells(index);
+    PriceRange range;
+    range.module = index;
+    // The summary compared these same texts, so they read again.
+    range.low = module.summary->lowRow >= 0 ? PriceValue(cells[0]) : PriceValue(cells[2]);
+    range.high = module.summary->highRow >= 0 ? PriceValue(cells[2]) : range.low;
+    range.lowText = cells[0];
+    range.lowVendor = cells[1];
+    range.highText = cells[2];
+    range.highVendor = cells[3];
+    for (const PriceRow& offer : module.offers) {
+        const std::string& vendor = offer.Get(0);
+        if (std::find(range.vendors.begin(), range.vendors.end(), vendor) == range.vendors.end())
+            range.vendors.push_back(vendor);
+    }
+    return range;
+}
+
+} // namespace
+
+std::vector<PriceRange> PriceRanges(const Catalog& catalog)
+{
+    std::vector<PriceRange> ranges;
+    for (int index = 0; index < catalog.ModuleCount(); ++index) {
+        const std::optional<PriceSummary>& summary = catalog.At(index).summary;
+        if (!summary || (summary->lowRow < 0 && summary->highRow < 0))
+            continue;
+        try {
+            ranges.push_back(RangeOf(catalog, index));
+        } catch (const std::exception&) {
+            // Offers edited since their summary: the next summary tells.
+        }
+    }
+    std::stable_sort(ranges.begin(), ranges.end(),
+                     [](const PriceRange& a, const PriceRange& b) { return a.low < b.low; });
+    return ranges;
+}
+
+std::vector<OfferPrice> OfferPrices(const Catalog& catalog, int module)
+{
+    std::vector<OfferPrice> prices;
+    const std::vector<PriceRow>& offers = catalog.At(module).offers;
+    for (std::size_t row = 0; row < offers.size(); ++row) {
+        if (offers[row].Count() < 2)
+            continue;
+        try {
+            const float value = PriceValue(offers[row].Get(1));
+            prices.push_back({static_cast<int>(row), offers[row].Get(0), offers[row].Get(1), value});
+        } catch (const std::exception&) {
+            // The summary reports a bad price; a chart just has no bar for it.
+        }
+    }
+    return prices;
+}
+
+RangeSegments SegmentsOf(double low, double high)
+{
+    if (low >= 0)
+        return {low, 0, high - low};
+    if (high <= 0)
+        return {high, low - high, 0};
+    return {0, low, high};
+}
+
+} // namespace catalog

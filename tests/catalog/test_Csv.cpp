@@ -1,0 +1,63 @@
+// Comma-separated values for spreadsheets, and the Info list as such a table.
+#include "catalog/Catalog.h"
+#include "catalog/Csv.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FieldCase {
+    std::string name;
+    std::string field;
+    std::string written;
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+class CsvFieldTable : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(CsvFieldTable, QuotesOnlyWhatNeedsIt)
+{
+    EXPECT_EQ(catalog::CsvField(GetParam().field), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, CsvFieldTable, ::testing::Values(
+    FieldCase {"plain", "Acme", "Acme"},
+    FieldCase {"empty", "", ""},
+    FieldCase {"blanksStay", " a b ", " a b "},
+    FieldCase {"comma", "1,250.00", "\"1,250.00\""},
+    FieldCase {"quotesDoubled", "7A \"Dual\"", "\"7A \"\"Dual\"\"\""},
+    FieldCase {"carriageReturn", "a\rb", "\"a\rb\""},
+    FieldCase {"lineFeed", "a\nb", "\"a\nb\""},
+    FieldCase {"semicolonIsPlain", "a;b", "a;b"},
+    FieldCase {"utf8Untouched", "Gr\xC3\xBC" "n", "Gr\xC3\xBC" "n"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(CsvRecord, JoinsWithCommasAndEndsWithCrLf)
+{
+    EXPECT_EQ(catalog::CsvRecord({"a", "", "b,c", ""}), "a,,\"b,c\",\r\n");
+    EXPECT_EQ(catalog::CsvRecord({}), "\r\n");
+}
+
+TEST(SummaryCsv, ListsEveryModuleInFileOrderWithItsCellsAsWritten)
+{
+    catalog::Catalog model;
+    model.encoding = catalog::TextEncoding::Windows1252;
+    model.modules.resize(3);
+    model.modules[0].name = "7B\xE9"; // é in Windows-1252
+    model.modules[0].offers = {{"Acme", "1,250.00"}, {"Bay \"B\"", "75"}};
+    model.modules[1].name = "Empty";
+    model.modules[2].name = "Bad";
+    model.modules[2].offers = {{"Solo"}};
+    model.Summarize(0);
+    model.Summarize(1);
+    EXPECT_THROW(model.Summarize(2), std::exception);
+
+    EXPECT_EQ(catalog::SummaryCsv(model, {"Module", "Low ", "Low Vendor", "High", "High Vendor"}),
+              "Module,Low ,Low Vendor,High,High Vendor\r\n"
+              "7B\xC3\xA9,75,\"Bay \"\"B\"\"\",\"1,250.00\",Acme\r\n"
+              "Empty,,,,\r\n"
+              "Bad,,,,\r\n");
+}
+
+} // namespace

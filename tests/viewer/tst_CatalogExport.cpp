@@ -1,0 +1,264 @@
+// Export and printing from the Info list's context menu, on a window built
+// from a fixture catalog, with the file and print dialogs answered through
+// their seams: the CSV checked byte for byte, the PDF through poppler's
+// pdfinfo, pdftotext and pdfimages.
+#include "EditingFixture.h"
+
+#include "InfoModel.h"
+
+#include "JpegMaker.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSortFilterProxyModel>
+
+namespace {
+
+void Trigger(const QWidget* widget, const QString& caption)
+{
+    for (QAction* action : widget->actions())
+        if (action->text() == caption) {
+            action->trigger();
+            return;
+        }
+    QFAIL(qPrintable("no action " + caption));
+}
+
+// Answers every save dialog with path (empty: cancelled) while it lives.
+class SaveAs {
+public:
+    explicit SaveAs(const QString& path)
+    {
+        TTek::RunSaveDialog = [this, path](QFileDialog& dialog) {
+            accept = dialog.acceptMode() == QFileDialog::AcceptSave;
+            ++asked;
+            return path;
+        };
+    }
+    ~SaveAs() { TTek::RunSaveDialog = saved_; }
+    int asked = 0;
+    bool accept = false;
+
+private:
+    std::function<QString(QFileDialog&)> saved_ = TTek::RunSaveDialog;
+};
+
+QString Run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int PageCount(const QString& pdf)
+{
+    const QRegularExpressionMatch match
+        = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption)
+              .match(Run(QStringLiteral("pdfinfo"), {pdf}));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// The text of pages first to last, each line as laid out, so a table's row
+// is one line.
+QString PageText(const QString& pdf, int first, int last)
+{
+    return Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(first), QStringLiteral("-l"),
+                                             QString::number(last), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                             pdf, QStringLiteral("-")});
+}
+
+// Each text found in text after the one before it.
+void VerifyInOrder(const QString& text, const QStringList& texts)
+{
+    qsizetype at = 0;
+    for (const QString& expected : texts) {
+        const qsizetype found = text.indexOf(expected, at);
+        QVERIFY2(found >= 0, qPrintable(QStringLiteral("\"%1\" not after position %2 in:\n%3").arg(expected).arg(at).arg(text)));
+        at = found + expected.size();
+    }
+}
+
+// A catalog of two categories: a module with picture, description and offers,
+// a module with nothing, and one in the second category.
+fixture::Catalog ReportCatalog(const QByteArray& description)
+{
+    const std::string jpeg = testsupport::MakeJpeg(1600, 1200);
+    return fixture::Catalog({}, {{"List.Tek", "Title,\"Fixture Catalog\"\r\nPage,Plug-ins\r\nTab,7A22\r\nTab,7B53A\r\n"
+                                               "Page,Mainframes\r\nTab,7603\r\n"},
+                                  {"Disc/7A22.txt", description},
+                                  {"Prices/7A22.txt", "Acme,\"1,250.00\"\r\n"},
+                                  {"Prices/7603.txt", "Cobalt,75\r\n"},
+                                  {"Pictures/7A22.jpg", QByteArray::fromStdString(jpeg)}});
+}
+
+const QByteArray ShortDescription = "Dual-trace preamp\r\nGer\xC3\xA4t f\xC3\xBCr 7000";
+
+} // namespace
+
+class tst_CatalogExport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void summaryCsvInFileOrder();
+    void summaryCsvCancelledOrNotWritable();
+    void pdfHoldsTheCatalogThenTheSummary();
+    void pdfPicturesAreDecodedSmall();
+    void longCatalogRunsOverPages();
+    void printGoesToThePrinterTheDialogSetUp();
+};
+
+void tst_CatalogExport::summaryCsvInFileOrder()
+{
+    // A UTF-8 list naming a module with a comma and quotes, and a price file
+    // in Windows-1252.
+    const fixture::Catalog catalog(
+        {}, {{"List.Tek", "Page,Plug-ins\r\nTab,\"7A22, \"\"Diff\"\"\"\r\nTab,Blank\r\nTab,\"7B Ger\xC3\xA4t\"\r\n"},
+             {"Prices/7A22, \"Diff\".txt", "Cobalt,75\r\n\"Bay \"\"Surplus\"\"\",\"1,250.00\"\r\n"},
+             {"Prices/7B Ger\xC3\xA4t.txt", "M\xFCller,9\r\n"}});
+    fixture::Window window(catalog);
+    const QByteArray expected = "Module,Low ,Low Vendor,High,High Vendor\r\n"
+                                "\"7A22, \"\"Diff\"\"\",75,Cobalt,\"1,250.00\",\"Bay \"\"Surplus\"\"\"\r\n"
+                                "Blank,,,,\r\n"
+                                "7B Ger\xC3\xA4t,9,M\xC3\xBCller,9,M\xC3\xBCller\r\n";
+
+    const QString path = catalog.Path(QStringLiteral("summary.csv"));
+    SaveAs answer(path);
+    Trigger(window.tek->InfoList, QStringLiteral("Export Summary as CSV…"));
+    QCOMPARE(answer.asked, 1);
+    QVERIFY(answer.accept);
+    QCOMPARE(fixture::ReadFile(path), expected);
+
+    // A sorted view changes nothing of the file's order.
+    QSortFilterProxyModel sorted;
+    sorted.setSourceModel(window.tek->Info);
+    sorted.sort(0, Qt::DescendingOrder);
+    window.tek->InfoList->setModel(&sorted);
+    Trigger(window.tek->InfoList, QStringLiteral("Export Summary as CSV…"));
+    window.tek->InfoList->setModel(window.tek->Info);
+    QCOMPARE(fixture::ReadFile(path), expected);
+}
+
+void tst_CatalogExport::summaryCsvCancelledOrNotWritable()
+{
+    const fixture::Catalog catalog({"A"}, {{"Prices/A.txt", "Acme,5\r\n"}});
+    fixture::Window window(catalog);
+    fixture::ErrorRecorder errors;
+    {
+        SaveAs answer({});
+        Trigger(window.tek->InfoList, QStringLiteral("Export Summary as CSV…"));
+        QCOMPARE(answer.asked, 1);
+    }
+    QCOMPARE(QDir(catalog.dir.path()).entryList(QDir::Files), QStringList{"List.Tek"});
+    QVERIFY(errors.texts.isEmpty());
+
+    const QString missing = catalog.Path(QStringLiteral("missing/summary.csv"));
+    SaveAs answer(missing);
+    Trigger(window.tek->InfoList, QStringLiteral("Export Summary as CSV…"));
+    QCOMPARE(errors.texts, QStringList{"Cannot create file " + missing + "."});
+}
+
+void tst_CatalogExport::pdfHoldsTheCatalogThenTheSummary()
+{
+    const fixture::Catalog catalog = ReportCatalog(ShortDescription);
+    fixture::Window window(catalog);
+    fixture::ErrorRecorder errors;
+    const QString pdf = catalog.Path(QStringLiteral("catalog.pdf"));
+    SaveAs answer(pdf);
+    Trigger(window.tek->InfoList, QStringLiteral("Export Catalog as PDF…"));
+    QVERIFY(errors.texts.isEmpty());
+    QCOMPARE(answer.asked, 1);
+
+    // The catalog fills one page; the summary starts the next.
+    QCOMPARE(PageCount(pdf), 2);
+    VerifyInOrder(PageText(pdf, 1, 1), {"Fixture Catalog", "Plug-ins", "7A22", "Dual-trace preamp",
+                                        "Ger\u00E4t f\u00FCr 7000", "Vendor", "Price", "Acme", "1,250.00",
+                                        "7B53A", "Mainframes", "7603", "Cobalt", "75"});
+    QVERIFY(!PageText(pdf, 1, 1).contains(QStringLiteral("Low Vendor")));
+    VerifyInOrder(PageText(pdf, 2, 2), {"Info", "Module", "Low", "Low Vendor", "High", "High Vendor",
+                                        "7A22", "1,250.00", "Acme", "1,250.00", "Acme",
+                                        "7B53A", "7603", "75", "Cobalt", "75", "Cobalt"});
+
+    // A folder that is not there: reported, nothing written.
+    const QString missing = catalog.Path(QStringLiteral("missing/catalog.pdf"));
+    SaveAs failing(missing);
+    Trigger(window.tek->InfoList, QStringLiteral("Export Catalog as PDF…"));
+    QCOMPARE(errors.texts, QStringList{"Cannot create file " + missing + "."});
+}
+
+void tst_CatalogExport::pdfPicturesAreDecodedSmall()
+{
+    const fixture::Catalog catalog = ReportCatalog(ShortDescription);
+    fixture::Window window(catalog);
+    const QString pdf = catalog.Path(QStringLiteral("catalog.pdf"));
+    SaveAs answer(pdf);
+    window.tek->ExportCatalogPdf();
+
+    // pdfimages -list: two header lines, then one line per image with its
+    // page, number, type, width and height.
+    const QStringList lines = Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    const QStringList image = lines[2].simplified().split(QLatin1Char(' '));
+    const int width = image.value(3).toInt();
+    const int height = image.value(4).toInt();
+    QCOMPARE(image.value(0), QStringLiteral("1"));
+    // The page shows it three inches wide: far less than its 1600 x 1200.
+    QVERIFY2(width > 100 && width <= 450, qPrintable(lines[2]));
+    QVERIFY2(qAbs(width * 3 - height * 4) <= 4, qPrintable(lines[2])); // 4:3 to the pixel
+}
+
+void tst_CatalogExport::longCatalogRunsOverPages()
+{
+    QByteArray description;
+    for (int line = 1; line <= 200; ++line)
+        description += "Line " + QByteArray::number(line) + " of the description\r\n";
+    description += "The end";
+    const fixture::Catalog catalog = ReportCatalog(description);
+    fixture::Window window(catalog);
+    const QString pdf = catalog.Path(QStringLiteral("catalog.pdf"));
+    SaveAs answer(pdf);
+    window.tek->ExportCatalogPdf();
+
+    const int pages = PageCount(pdf);
+    QVERIFY2(pages >= 4, qPrintable(QString::number(pages)));
+    VerifyInOrder(PageText(pdf, 1, pages - 1), {"Line 1 of", "Line 200 of", "The end", "Acme", "7603", "Cobalt"});
+    QVERIFY(PageText(pdf, pages - 1, pages - 1).contains(QStringLiteral("Cobalt")));
+    QVERIFY(!PageText(pdf, 1, pages - 1).contains(QStringLiteral("High Vendor")));
+    VerifyInOrder(PageText(pdf, pages, pages), {"Info", "High Vendor", "7A22", "7B53A", "7603"});
+}
+
+void tst_CatalogExport::printGoesToThePrinterTheDialogSetUp()
+{
+    const fixture::Catalog catalog = ReportCatalog(ShortDescription);
+    fixture::Window window(catalog);
+    fixture::ErrorRecorder errors;
+    const auto saved = TTek::RunPrintDialog;
+    const QString pdf = catalog.Path(QStringLiteral("printed.pdf"));
+    bool print = false;
+    QString docName;
+    TTek::RunPrintDialog = [&](QPrintDialog& dialog) {
+        docName = dialog.printer()->docName();
+        dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog.printer()->setOutputFileName(pdf);
+        return print;
+    };
+
+    Trigger(window.tek->InfoList, QStringLiteral("Print Catalog…"));
+    QCOMPARE(docName, QStringLiteral("Fixture Catalog"));
+    QVERIFY(!QFile::exists(pdf));
+
+    print = true;
+    Trigger(window.tek->InfoList, QStringLiteral("Print Catalog…"));
+    TTek::RunPrintDialog = saved;
+    QVERIFY(errors.texts.isEmpty());
+    QCOMPARE(PageCount(pdf), 2);
+    VerifyInOrder(PageText(pdf, 1, 2), {"Fixture Catalog", "7A22", "Acme", "Info", "High Vendor"});
+}
+
+QTEST_MAIN(tst_CatalogExport)
+#include "tst_CatalogExport.moc"
