@@ -54,13 +54,14 @@ std::vector<PriceRange> PriceRanges(const Catalog& catalog)
 std::vector<OfferPrice> OfferPrices(const Catalog& catalog, int module)
 {
     std::vector<OfferPrice> prices;
-    const std::vector<PriceRow>& offers = catalog.At(module).offers;
+    const OfferList& offers = catalog.At(module).offers;
     for (std::size_t row = 0; row < offers.size(); ++row) {
-        if (offers[row].Count() < 2)
+        if (offers.FieldCount(row) < 2)
             continue;
         try {
-            const float value = PriceValue(offers[row].Get(1));
-            prices.push_back({static_cast<int>(row), offers[row].Get(0), offers[row].Get(1), value});
+            const std::string price(offers.Field(row, 1));
+            const float value = PriceValue(price);
+            prices.push_back({static_cast<int>(row), std::string(offers.Field(row, 0)), price, value});
         } catch (const std::exception&) {
             // The summary reports a bad price; a chart just has no bar for it.
         }
