@@ -14,6 +14,7 @@
 #include "catalog/Number.h"
 #include "platform/Locale.h"
 #include "ui/ErrorReport.h"
+#include "ui/PathBytes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -46,7 +47,21 @@ PageControl* ModulePagesOf(QWidget* categoryPage)
 
 } // namespace
 
-TTek::TTek(const QStringList& arguments, QWidget* parent)
+namespace {
+
+std::vector<std::string> FileNames(const QStringList& texts)
+{
+    std::vector<std::string> names;
+    for (const QString& text : texts)
+        names.push_back(QFile::encodeName(text).toStdString());
+    return names;
+}
+
+} // namespace
+
+TTek::TTek(const QStringList& arguments, QWidget* parent) : TTek(FileNames(arguments), parent) {}
+
+TTek::TTek(const std::vector<std::string>& arguments, QWidget* parent)
     : QWidget(parent), SidePanelLevel(layout::SidePanelWidth), MemoLevel(layout::MemoHeight)
 {
     setObjectName(QStringLiteral("Tek"));
@@ -89,16 +104,16 @@ TTek::~TTek()
     Page = nullptr;
 }
 
-void TTek::FormCreate(const QStringList& arguments)
+void TTek::FormCreate(const std::vector<std::string>& arguments)
 {
-    if (!arguments.isEmpty()) {
-        CatalogFile = QFile::encodeName(arguments.first()).toStdString();
+    if (!arguments.empty()) {
+        CatalogFile = arguments.front();
     } else {
         OpenDialog1 = new QFileDialog(this, tr("Component List"), QDir::currentPath(), tr("Component List (*.Tek)"));
         OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
         OpenDialog1->setFileMode(QFileDialog::AnyFile);
         OpenDialog1->setDefaultSuffix(QStringLiteral("Tek"));
-        CatalogFile = QFile::encodeName(RunOpenDialog(*OpenDialog1)).toStdString();
+        CatalogFile = ui::PathBytes(RunOpenDialog(*OpenDialog1));
     }
 
     catalog::LoadOptions options;
