@@ -1,6 +1,7 @@
 #include "Unitpds.h"
 
 #include "CatalogTitle.h"
+#include "PathField.h"
 #include "ShortCut.h"
 
 #include "catalog/CatalogPaths.h"
@@ -79,7 +80,7 @@ void TpdsForm::Button6Click()
 // row alike; a launcher that can't be written only costs its own row.
 void TpdsForm::MakeShortcuts(const std::string& folder, std::vector<std::string> failures)
 {
-    const std::string viewer = FromDisplay(Edit1->text());
+    const std::string viewer = PathBytesOf(*Edit1);
     TShortCut shortcut;
     try {
         for (int row = 0; row < ListView1->rowCount(); ++row) {

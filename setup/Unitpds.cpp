@@ -1,17 +1,23 @@
 #include "Unitpds.h"
 
+#include "CatalogSearch.h"
+#include "PathField.h"
+
 #include "catalog/TextEncoding.h"
-#include "platform/DirectorySearch.h"
 #include "platform/Folders.h"
 #include "platform/ProgramLocation.h"
 #include "platform/TextEditor.h"
 #include "platform/UserFolders.h"
 #include "ui/ErrorReport.h"
+#include "ui/PathBytes.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -26,21 +32,6 @@ QFont FormFont(int pixelHeight, bool bold)
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     return font;
-}
-
-// The extension as the search compares it: from the last "." of the name,
-// ASCII letters in upper case.
-bool IsComponentListName(const std::string& name)
-{
-    const auto dot = name.find_last_of('.');
-    if (dot == std::string::npos)
-        return false;
-    std::string extension = name.substr(dot);
-    for (char& c : extension) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return extension == ".TEK";
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* caption, const QRect& geometry, const QFont* font)
@@ -71,6 +62,8 @@ std::string FromDisplay(const QString& text)
 {
     return text.toStdString();
 }
+
+std::function<void(QProgressDialog&)> TpdsForm::ScanStepHook;
 
 std::string ProposedViewerPath()
 {
@@ -124,7 +117,7 @@ void TpdsForm::BuildControls()
     Edit2 = new QLineEdit(GroupBox2);
     Edit2->setGeometry(8, 20, 241, 21);
     Edit2->setFont(editFont);
-    Edit2->setText(ToDisplay(platform::FindGraphicalTextEditor()));
+    SetPathBytes(*Edit2, platform::FindGraphicalTextEditor());
     Button4 = MakeButton(GroupBox2, "Browse", QRect(258, 20, 75, 21), nullptr);
 
     GroupBox3 = MakeGroupBox(this, "Plugdex Files", QRect(0, 100, 343, 157));
@@ -171,34 +164,56 @@ void TpdsForm::BuildControls()
 void TpdsForm::FormCreate()
 {
     platform::SetCurrentFolder(platform::DocumentsFolder() + "/Tektronix");
-    Edit1->setText(ToDisplay(ProposedViewerPath()));
+    SetPathBytes(*Edit1, ProposedViewerPath());
     ScanFolder(platform::CurrentFolder());
 }
 
 void TpdsForm::ScanFolder(const std::string& folder)
 {
-    // The root is reported as "/", so its entries must not get a doubled "/".
-    const std::string prefix = folder == "/" ? folder : folder + "/";
-    for (const platform::FolderEntry& entry : platform::ListFolder(folder)) {
-        if (entry.isFolder) {
-            if (!entry.isLink && entry.name.front() != '.')
-                ScanFolder(prefix + entry.name);
-            continue;
+    QProgressDialog progress(tr("Searching for component lists..."), tr("Stop"), 0, 0, this);
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(ScanDialogDelay);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    // Shown from the walk rather than by the dialog's own timer: that one was
+    // started with the default delay when the dialog was made.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastUpdate = -1;
+    const auto step = [&](const setup::SearchProgress& at) {
+        if (ScanStepHook)
+            ScanStepHook(progress);
+        const qint64 now = clock.elapsed();
+        // The events that let the dialog draw and take the Stop click cost
+        // more than reading a small folder, so they are handled a few times a
+        // second, not at every folder.
+        if (now >= progress.minimumDuration() && (lastUpdate < 0 || now - lastUpdate >= 50)) {
+            lastUpdate = now;
+            progress.setLabelText(tr("Searching for component lists: %n found\n%1", nullptr, int(at.listsFound))
+                                      .arg(ToDisplay(at.folder)));
+            if (!progress.isVisible() && !progress.wasCanceled())
+                progress.show();
+            QCoreApplication::processEvents();
         }
-        if (!IsComponentListName(entry.name))
-            continue;
-        const int row = ListView1->rowCount();
-        ListView1->insertRow(row);
-        auto* file = new QTableWidgetItem(ToDisplay(entry.name));
-        file->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        file->setCheckState(Qt::Checked);
-        file->setData(Qt::UserRole, QByteArray::fromStdString(entry.name));
-        auto* path = new QTableWidgetItem(ToDisplay(folder));
-        path->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        path->setData(Qt::UserRole, QByteArray::fromStdString(folder));
-        ListView1->setItem(row, FileColumn, file);
-        ListView1->setItem(row, PathColumn, path);
-    }
+        return !progress.wasCanceled();
+    };
+    setup::FindComponentLists(folder, [this](const setup::FoundList& list) { AddRow(list.folder, list.file); }, step);
+}
+
+void TpdsForm::AddRow(const std::string& folder, const std::string& name)
+{
+    const int row = ListView1->rowCount();
+    ListView1->insertRow(row);
+    auto* file = new QTableWidgetItem(ToDisplay(name));
+    file->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    file->setCheckState(Qt::Checked);
+    file->setData(Qt::UserRole, QByteArray::fromStdString(name));
+    auto* path = new QTableWidgetItem(ToDisplay(folder));
+    path->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    path->setData(Qt::UserRole, QByteArray::fromStdString(folder));
+    ListView1->setItem(row, FileColumn, file);
+    ListView1->setItem(row, PathColumn, path);
 }
 
 void TpdsForm::Browse(QLineEdit* edit, QFileDialog& dialog)
@@ -210,7 +225,7 @@ void TpdsForm::Browse(QLineEdit* edit, QFileDialog& dialog)
     dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDot);
     dialog.selectFile(edit->text());
     if (const std::optional<QString> chosen = dialogRunner_(dialog))
-        edit->setText(*chosen);
+        SetPathBytes(*edit, ui::PathBytes(*chosen));
 }
 
 void TpdsForm::Button3Click()

@@ -13,6 +13,7 @@
 class QFileDialog;
 class QGroupBox;
 class QLineEdit;
+class QProgressDialog;
 class QPushButton;
 class QTableWidget;
 
@@ -45,8 +46,15 @@ public:
 
     // Adds a ticked row for every file below folder whose extension is ".tek"
     // in any letter case, depth first; hidden entries are included, folders
-    // whose names begin with "." and links to folders are not entered.
+    // whose names begin with "." and links to folders are not entered
+    // (setup::FindComponentLists). A search still running after
+    // ScanDialogDelay ms shows a progress dialog; stopping it there keeps the
+    // rows found so far, which the buttons then work on as on any others.
     void ScanFolder(const std::string& folder);
+    static constexpr int ScanDialogDelay = 500;
+    // Called with the progress dialog at every folder a scan enters, shown or
+    // not, so tests can read it or cancel it without waiting.
+    static std::function<void(QProgressDialog&)> ScanStepHook;
 
     // Button1: the ".Tek" association, with "Open" (Edit1) and "Edit" (Edit2).
     void Button1Click();
@@ -71,6 +79,7 @@ public:
 
 private:
     void BuildControls();
+    void AddRow(const std::string& folder, const std::string& name);
     void Browse(QLineEdit* edit, QFileDialog& dialog);
     void MakeShortcuts(const std::string& folder, std::vector<std::string> failures);
 
