@@ -7,6 +7,7 @@
 #include "InfoModel.h"
 #include "ModuleSheet.h"
 #include "PageControl.h"
+#include "PictureDrop.h"
 #include "PictureView.h"
 #include "SheetText.h"
 #include "WindowLayout.h"
@@ -180,6 +181,7 @@ ModuleSheet* TTek::CreateTab(int module)
         sheets_[static_cast<std::size_t>(module)] = nullptr;
         shownSheets_.remove(module);
     });
+    picturedrop::AcceptDrops(*this, *sheet);
     ResizeImagePanel(*sheet);
     return sheet;
 }
