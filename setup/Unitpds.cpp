@@ -9,15 +9,13 @@
 #include "platform/TextEditor.h"
 #include "platform/UserFolders.h"
 #include "ui/ErrorReport.h"
+#include "ui/LongWork.h"
 #include "ui/PathBytes.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -62,8 +60,6 @@ std::string FromDisplay(const QString& text)
 {
     return text.toStdString();
 }
-
-std::function<void(QProgressDialog&)> TpdsForm::ScanStepHook;
 
 std::string ProposedViewerPath()
 {
@@ -170,35 +166,15 @@ void TpdsForm::FormCreate()
 
 void TpdsForm::ScanFolder(const std::string& folder)
 {
-    QProgressDialog progress(tr("Searching for component lists..."), tr("Stop"), 0, 0, this);
-    progress.setWindowTitle(windowTitle());
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(ScanDialogDelay);
-    progress.setAutoReset(false);
-    progress.setAutoClose(false);
-    // Shown from the walk rather than by the dialog's own timer: that one was
-    // started with the default delay when the dialog was made.
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastUpdate = -1;
-    const auto step = [&](const setup::SearchProgress& at) {
-        if (ScanStepHook)
-            ScanStepHook(progress);
-        const qint64 now = clock.elapsed();
-        // The events that let the dialog draw and take the Stop click cost
-        // more than reading a small folder, so they are handled a few times a
-        // second, not at every folder.
-        if (now >= progress.minimumDuration() && (lastUpdate < 0 || now - lastUpdate >= 50)) {
-            lastUpdate = now;
-            progress.setLabelText(tr("Searching for component lists: %n found\n%1", nullptr, int(at.listsFound))
-                                      .arg(ToDisplay(at.folder)));
-            if (!progress.isVisible() && !progress.wasCanceled())
-                progress.show();
-            QCoreApplication::processEvents();
-        }
-        return !progress.wasCanceled();
-    };
-    setup::FindComponentLists(folder, [this](const setup::FoundList& list) { AddRow(list.folder, list.file); }, step);
+    ui::LongWork work(this, tr("Searching for component lists..."));
+    setup::FindComponentLists(
+        folder, [this](const setup::FoundList& list) { AddRow(list.folder, list.file); },
+        [&](const setup::SearchProgress& at) {
+            return work.Step(0, 0, [&] {
+                return tr("Searching for component lists: %n found\n%1", nullptr, int(at.listsFound))
+                    .arg(ToDisplay(at.folder));
+            });
+        });
 }
 
 void TpdsForm::AddRow(const std::string& folder, const std::string& name)

@@ -13,7 +13,6 @@
 class QFileDialog;
 class QGroupBox;
 class QLineEdit;
-class QProgressDialog;
 class QPushButton;
 class QTableWidget;
 
@@ -47,14 +46,10 @@ public:
     // Adds a ticked row for every file below folder whose extension is ".tek"
     // in any letter case, depth first; hidden entries are included, folders
     // whose names begin with "." and links to folders are not entered
-    // (setup::FindComponentLists). A search still running after
-    // ScanDialogDelay ms shows a progress dialog; stopping it there keeps the
-    // rows found so far, which the buttons then work on as on any others.
+    // (setup::FindComponentLists). A long search shows its progress
+    // (ui::LongWork, a step per folder); stopping it keeps the rows found so
+    // far, which the buttons then work on as on any others.
     void ScanFolder(const std::string& folder);
-    static constexpr int ScanDialogDelay = 500;
-    // Called with the progress dialog at every folder a scan enters, shown or
-    // not, so tests can read it or cancel it without waiting.
-    static std::function<void(QProgressDialog&)> ScanStepHook;
 
     // Button1: the ".Tek" association, with "Open" (Edit1) and "Edit" (Edit2).
     void Button1Click();

@@ -15,6 +15,7 @@
 #include "catalog/Number.h"
 #include "platform/Locale.h"
 #include "ui/ErrorReport.h"
+#include "ui/LongWork.h"
 #include "ui/PathBytes.h"
 
 #include <QApplication>
@@ -119,6 +120,10 @@ void TTek::FormCreate(const std::vector<std::string>& arguments)
 
     catalog::LoadOptions options;
     options.descriptionCapacity = MemoCapacity;
+    // A very large catalog takes longer than a moment to read; stopping it
+    // keeps the modules read so far, as an error there would.
+    ui::LongWork work(this, tr("Reading the catalog..."));
+    options.progress = [&work](std::size_t done, std::size_t total) { return work.Step(done, total); };
     Model.Load(CatalogFile, options);
     CatalogDir = Model.dir;
     if (Model.title)

@@ -7,6 +7,7 @@
 #include "platform/Folders.h"
 #include "platform/ProgramLocation.h"
 #include "ui/ErrorReport.h"
+#include "ui/LongWork.h"
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -293,15 +294,15 @@ void TestUnitpds::scanDialogStopsTheScan()
         home_->Put(QStringLiteral("Documents/Tektronix/") + file, "Title,T\n");
     int steps = 0;
     int delay = 0;
-    TpdsForm::ScanStepHook = [&](QProgressDialog& dialog) {
+    ui::LongWork::StepHook = [&](QProgressDialog& dialog) {
         delay = dialog.minimumDuration();
         if (++steps == 3)
             dialog.cancel();
     };
     TpdsForm form;
-    TpdsForm::ScanStepHook = {};
+    ui::LongWork::StepHook = {};
 
-    QCOMPARE(delay, TpdsForm::ScanDialogDelay);
+    QCOMPARE(delay, ui::LongWork::ShowAfter);
     QCOMPARE(steps, 3);
     QCOMPARE(Rows(form), (QStringList{"[x] a.Tek | ~", "[x] b.Tek | ~/b"}));
     QVERIFY(form.findChildren<QProgressDialog*>().isEmpty());
