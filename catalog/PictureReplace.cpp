@@ -1,9 +1,13 @@
 #include "PictureReplace.h"
 
 #include "Errors.h"
+#include "LineFile.h"
 
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace catalog {
 
@@ -14,7 +18,13 @@ NewPicture ReadNewPicture(const std::string& source)
     // word before its bytes are taken.
     picture.size = ReadPictureHeader(source);
     picture.aspectRatio = AspectRatioOf(picture.size);
-    if (!platform::ReadWholeFile(source, picture.bytes))
+    // Only a regular file: reading a pipe or a device could block or never end.
+    const platform::FileIdentity identity = platform::IdentityOf(source);
+    if (!platform::IsRegularFile(source) || !identity.exists || identity.size < 0 || static_cast<std::size_t>(identity.size) > kNewPictureBudget)
+        throw EFOpenError(source);
+    std::ifstream in(source, std::ios::binary);
+    picture.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad() || picture.bytes.size() > kNewPictureBudget)
         throw EFOpenError(source);
     return picture;
 }
@@ -27,14 +37,7 @@ void ReplacePicture(Catalog& catalog, int module, const NewPicture& picture)
         throw EFCreateError(path);
     // A catalog without pictures may have no "Pictures" folder yet.
     platform::CreateFolder(FolderOfPath(path), false);
-    switch (platform::ReplaceFile(path, picture.bytes)) {
-    case platform::ReplaceResult::Ok:
-        break;
-    case platform::ReplaceResult::CannotCreate:
-        throw EFCreateError(path);
-    case platform::ReplaceResult::WriteFailed:
-        throw EWriteError();
-    }
+    WriteFileBytes(path, picture.bytes);
     target.picture.state = LoadState::Whole;
     target.picture.reason.clear();
     target.picture.identity = platform::IdentityOf(path);
