@@ -90,7 +90,7 @@ void Catalog::Load(const std::string& path, const LoadOptions& options)
     try {
         const std::string bytes = ReadFileBytes(file, kComponentListBudget);
         encoding = DetectEncoding(bytes);
-        ForEachRecord(bytes, [&](const TextList& fields) {
+        const auto record = [&](const TextList& fields) {
             if (fields.Count() < 2)
                 return true;
             const std::string& kind = fields.Get(0);
@@ -102,6 +102,13 @@ void Catalog::Load(const std::string& path, const LoadOptions& options)
             else if (kind == "Title")
                 title = DecodeText(value, encoding);
             return true;
+        };
+        const std::size_t lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'))
+            + (bytes.empty() || bytes.back() == '\n' ? 0 : 1);
+        std::size_t done = 0;
+        ForEachRecord(bytes, [&](const TextList& fields) {
+            record(fields);
+            return !options.progress || options.progress(++done, lines);
         });
     } catch (...) {
         loadError = std::current_exception();

@@ -91,6 +91,10 @@ struct LoadOptions {
     // The most UTF-16 code units a description may hold: what the window's
     // memo takes. A longer one fails with EInvalidOperation.
     std::size_t descriptionCapacity = std::numeric_limits<std::size_t>::max();
+    // Told after every line of the component list how many lines are done
+    // and how many it has. Returning false stops loading there as if the list
+    // ended (no error): what was read stays.
+    std::function<bool(std::size_t done, std::size_t total)> progress;
 };
 
 // What saving does with a changed file that another program changed (or

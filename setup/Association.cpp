@@ -1,5 +1,7 @@
 #include "Unitpds.h"
 
+#include "PathField.h"
+
 #include "catalog/Errors.h"
 #include "platform/FileAssociation.h"
 
@@ -46,7 +48,7 @@ std::string FailureMessage(const platform::AssociationFailure& failure)
 
 void TpdsForm::Button1Click()
 {
-    const std::string viewer = FromDisplay(Edit1->text());
+    const std::string viewer = PathBytesOf(*Edit1);
     platform::FileAssociation association;
     association.mimeType = "application/x-plugdex-component-list";
     association.comment = "Plugdex Component List";
@@ -54,7 +56,7 @@ void TpdsForm::Button1Click()
     association.subClassOf = "text/plain";
     association.iconFile = viewer;
     association.open = {"Plugdex.1", "Plugdex", viewer, false};
-    association.edit = {"Plugdex.1-edit", "Edit", FromDisplay(Edit2->text()), true};
+    association.edit = {"Plugdex.1-edit", "Edit", PathBytesOf(*Edit2), true};
 
     std::vector<std::string> messages;
     for (const platform::AssociationFailure& failure : platform::WriteFileAssociation(association))

@@ -1,6 +1,7 @@
 #include "Unitpds.h"
 
 #include "CatalogTitle.h"
+#include "PathField.h"
 #include "ShortCut.h"
 
 #include "catalog/CatalogPaths.h"
@@ -80,7 +81,7 @@ void TpdsForm::Button6Click()
 // costs its own row.
 void TpdsForm::MakeShortcuts(const std::string& folder, std::vector<std::string> failures)
 {
-    const std::string viewer = FromDisplay(Edit1->text());
+    const std::string viewer = PathBytesOf(*Edit1);
     TShortCut shortcut;
     std::string failedFile; // of a reading error whose message names none
     try {

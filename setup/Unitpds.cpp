@@ -1,12 +1,16 @@
 #include "Unitpds.h"
 
+#include "CatalogSearch.h"
+#include "PathField.h"
+
 #include "catalog/TextEncoding.h"
-#include "platform/DirectorySearch.h"
 #include "platform/Folders.h"
 #include "platform/ProgramLocation.h"
 #include "platform/TextEditor.h"
 #include "platform/UserFolders.h"
 #include "ui/ErrorReport.h"
+#include "ui/LongWork.h"
+#include "ui/PathBytes.h"
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -26,21 +30,6 @@ QFont FormFont(int pixelHeight, bool bold)
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     return font;
-}
-
-// The extension as the search compares it: from the last "." of the name,
-// ASCII letters in upper case.
-bool IsComponentListName(const std::string& name)
-{
-    const auto dot = name.find_last_of('.');
-    if (dot == std::string::npos)
-        return false;
-    std::string extension = name.substr(dot);
-    for (char& c : extension) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return extension == ".TEK";
 }
 
 QPushButton* MakeButton(QWidget* parent, const QString& caption, const QRect& geometry, const QFont* font)
@@ -124,7 +113,7 @@ void TpdsForm::BuildControls()
     Edit2 = new QLineEdit(GroupBox2);
     Edit2->setGeometry(8, 20, 241, 21);
     Edit2->setFont(editFont);
-    Edit2->setText(ToDisplay(platform::FindGraphicalTextEditor()));
+    SetPathBytes(*Edit2, platform::FindGraphicalTextEditor());
     Button4 = MakeButton(GroupBox2, tr("Browse"), QRect(258, 20, 75, 21), nullptr);
 
     GroupBox3 = MakeGroupBox(this, tr("Plugdex Files"), QRect(0, 100, 343, 157));
@@ -171,34 +160,36 @@ void TpdsForm::BuildControls()
 void TpdsForm::FormCreate()
 {
     platform::SetCurrentFolder(platform::DocumentsFolder() + "/Tektronix");
-    Edit1->setText(ToDisplay(ProposedViewerPath()));
+    SetPathBytes(*Edit1, ProposedViewerPath());
     ScanFolder(platform::CurrentFolder());
 }
 
 void TpdsForm::ScanFolder(const std::string& folder)
 {
-    // The root is reported as "/", so its entries must not get a doubled "/".
-    const std::string prefix = folder == "/" ? folder : folder + "/";
-    for (const platform::FolderEntry& entry : platform::ListFolder(folder)) {
-        if (entry.isFolder) {
-            if (!entry.isLink && entry.name.front() != '.')
-                ScanFolder(prefix + entry.name);
-            continue;
-        }
-        if (!IsComponentListName(entry.name))
-            continue;
-        const int row = ListView1->rowCount();
-        ListView1->insertRow(row);
-        auto* file = new QTableWidgetItem(ToDisplay(entry.name));
-        file->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        file->setCheckState(Qt::Checked);
-        file->setData(Qt::UserRole, QByteArray::fromStdString(entry.name));
-        auto* path = new QTableWidgetItem(ToDisplay(folder));
-        path->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        path->setData(Qt::UserRole, QByteArray::fromStdString(folder));
-        ListView1->setItem(row, FileColumn, file);
-        ListView1->setItem(row, PathColumn, path);
-    }
+    ui::LongWork work(this, tr("Searching for component lists..."));
+    setup::FindComponentLists(
+        folder, [this](const setup::FoundList& list) { AddRow(list.folder, list.file); },
+        [&](const setup::SearchProgress& at) {
+            return work.Step(0, 0, [&] {
+                return tr("Searching for component lists: %n found\n%1", nullptr, int(at.listsFound))
+                    .arg(ToDisplay(at.folder));
+            });
+        });
+}
+
+void TpdsForm::AddRow(const std::string& folder, const std::string& name)
+{
+    const int row = ListView1->rowCount();
+    ListView1->insertRow(row);
+    auto* file = new QTableWidgetItem(ToDisplay(name));
+    file->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    file->setCheckState(Qt::Checked);
+    file->setData(Qt::UserRole, QByteArray::fromStdString(name));
+    auto* path = new QTableWidgetItem(ToDisplay(folder));
+    path->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    path->setData(Qt::UserRole, QByteArray::fromStdString(folder));
+    ListView1->setItem(row, FileColumn, file);
+    ListView1->setItem(row, PathColumn, path);
 }
 
 void TpdsForm::Browse(QLineEdit* edit, QFileDialog& dialog)
@@ -210,7 +201,7 @@ void TpdsForm::Browse(QLineEdit* edit, QFileDialog& dialog)
     dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDot);
     dialog.selectFile(edit->text());
     if (const std::optional<QString> chosen = dialogRunner_(dialog))
-        edit->setText(*chosen);
+        SetPathBytes(*edit, ui::PathBytes(*chosen));
 }
 
 void TpdsForm::Button3Click()

@@ -45,7 +45,10 @@ public:
 
     // Adds a ticked row for every file below folder whose extension is ".tek"
     // in any letter case, depth first; hidden entries are included, folders
-    // whose names begin with "." and links to folders are not entered.
+    // whose names begin with "." and links to folders are not entered
+    // (setup::FindComponentLists). A long search shows its progress
+    // (ui::LongWork, a step per folder); stopping it keeps the rows found so
+    // far, which the buttons then work on as on any others.
     void ScanFolder(const std::string& folder);
 
     // Button1: the ".Tek" association, with "Open" (Edit1) and "Edit" (Edit2).
@@ -71,6 +74,7 @@ public:
 
 private:
     void BuildControls();
+    void AddRow(const std::string& folder, const std::string& name);
     void Browse(QLineEdit* edit, QFileDialog& dialog);
     void MakeShortcuts(const std::string& folder, std::vector<std::string> failures);
 

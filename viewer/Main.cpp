@@ -9,6 +9,7 @@
 #include "InfoSort.h"
 #include "ModuleSheet.h"
 #include "PageControl.h"
+#include "PictureDrop.h"
 #include "PictureView.h"
 #include "SheetText.h"
 #include "WindowLayout.h"
@@ -16,6 +17,8 @@
 #include "catalog/Number.h"
 #include "platform/Locale.h"
 #include "ui/ErrorReport.h"
+#include "ui/LongWork.h"
+#include "ui/PathBytes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,7 +51,21 @@ PageControl* ModulePagesOf(QWidget* categoryPage)
 
 } // namespace
 
-TTek::TTek(const QStringList& arguments, QWidget* parent)
+namespace {
+
+std::vector<std::string> FileNames(const QStringList& texts)
+{
+    std::vector<std::string> names;
+    for (const QString& text : texts)
+        names.push_back(QFile::encodeName(text).toStdString());
+    return names;
+}
+
+} // namespace
+
+TTek::TTek(const QStringList& arguments, QWidget* parent) : TTek(FileNames(arguments), parent) {}
+
+TTek::TTek(const std::vector<std::string>& arguments, QWidget* parent)
     : QWidget(parent), SidePanelLevel(layout::SidePanelWidth), MemoLevel(layout::MemoHeight)
 {
     setObjectName(QStringLiteral("Tek"));
@@ -94,20 +111,24 @@ TTek::~TTek()
     Page = nullptr;
 }
 
-void TTek::FormCreate(const QStringList& arguments)
+void TTek::FormCreate(const std::vector<std::string>& arguments)
 {
-    if (!arguments.isEmpty()) {
-        CatalogFile = QFile::encodeName(arguments.first()).toStdString();
+    if (!arguments.empty()) {
+        CatalogFile = arguments.front();
     } else {
         OpenDialog1 = new QFileDialog(this, tr("Component List"), QDir::currentPath(), tr("Component List (*.Tek)"));
         OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
         OpenDialog1->setFileMode(QFileDialog::AnyFile);
         OpenDialog1->setDefaultSuffix(QStringLiteral("Tek"));
-        CatalogFile = QFile::encodeName(RunOpenDialog(*OpenDialog1)).toStdString();
+        CatalogFile = ui::PathBytes(RunOpenDialog(*OpenDialog1));
     }
 
     catalog::LoadOptions options;
     options.descriptionCapacity = MemoCapacity;
+    // A very large catalog takes longer than a moment to read; stopping it
+    // keeps the modules read so far, as an error there would.
+    ui::LongWork work(this, tr("Reading the catalog..."));
+    options.progress = [&work](std::size_t done, std::size_t total) { return work.Step(done, total); };
     Model.Load(CatalogFile, options);
     CatalogDir = Model.dir;
     if (Model.title)
@@ -173,6 +194,7 @@ ModuleSheet* TTek::CreateTab(int module)
         sheets_[static_cast<std::size_t>(module)] = nullptr;
         shownSheets_.remove(module);
     });
+    picturedrop::AcceptDrops(*this, *sheet);
     ResizeImagePanel(*sheet);
     return sheet;
 }

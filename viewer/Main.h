@@ -41,8 +41,11 @@ class TTek : public QWidget {
 
 public:
     // Builds the window and runs FormCreate with the program's arguments
-    // (without the program name). An error while reading the catalog is
-    // reported and the window keeps what was read before it.
+    // (without the program name), as bytes: a path reaches the catalog
+    // exactly as given, whatever its encoding. An error while reading the
+    // catalog is reported and the window keeps what was read before it.
+    explicit TTek(const std::vector<std::string>& arguments, QWidget* parent = nullptr);
+    // The same with the arguments as text, encoded as file names.
     explicit TTek(const QStringList& arguments, QWidget* parent = nullptr);
     ~TTek() override;
 
@@ -87,7 +90,7 @@ public:
         AskConflict;
 
     // Start-up (Main.cpp): chooses and reads the component list into Model.
-    void FormCreate(const QStringList& arguments);
+    void FormCreate(const std::vector<std::string>& arguments);
     // The page of a category (its module tabs filled) and the sheet of a
     // module, built when first needed.
     QWidget* CreatePage(int category);

@@ -70,6 +70,16 @@ void PictureCache::Evict()
     }
 }
 
+void PictureCache::Forget(const std::string& path)
+{
+    const auto found = index_.find(path);
+    if (found == index_.end())
+        return;
+    bytes_ -= BytesOf(*found->second);
+    entries_.erase(found->second);
+    index_.erase(found);
+}
+
 void PictureCache::Clear()
 {
     entries_.clear();

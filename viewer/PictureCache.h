@@ -38,6 +38,9 @@ public:
     // the cache has no decode of path at that scale.
     void SetFitted(const std::string& path, int scale, QImage fitted);
 
+    // Drops the picture of path, whose file was replaced.
+    void Forget(const std::string& path);
+
     void Clear();
     std::size_t Bytes() const { return bytes_; }
     std::size_t Budget() const { return budget_; }

@@ -6,20 +6,47 @@
 
 #include "catalog/Number.h"
 #include "platform/Locale.h"
+#include "ui/CommandLine.h"
 
 #include <QApplication>
 #include <QIcon>
 
+namespace {
+
+ui::CommandLineSyntax Syntax()
+{
+    ui::CommandLineSyntax syntax;
+    syntax.program = "Plugdex";
+    syntax.version = PLUGDEX_VERSION;
+    syntax.description = QStringLiteral("Shows a catalog of Tektronix 7000 plug-in modules with their pictures, "
+                                        "descriptions and vendor prices.");
+    syntax.argumentName = QStringLiteral("component-list");
+    syntax.argumentHelp = QStringLiteral("The catalog's component list (.Tek) to open; without it an open dialog "
+                                         "asks for one. Further arguments are ignored.");
+    return syntax;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    // Help and version need no display, so they are answered before the
+    // application connects to one; Qt's own options come out of argv only
+    // once it exists, so anything else is parsed after.
+    if (const ui::CommandLine early = ui::ParseCommandLine({argv, argv + argc}, Syntax());
+        early.action == ui::CommandLine::Help || early.action == ui::CommandLine::Version)
+        return ui::AnswerCommandLine(early);
+
     QApplication application(argc, argv);
+    const ui::CommandLine commandLine = ui::ParseCommandLine({argv, argv + argc}, Syntax());
+    if (commandLine.action != ui::CommandLine::Run)
+        return ui::AnswerCommandLine(commandLine);
+
     QApplication::setDesktopFileName(QStringLiteral("Plugdex"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("plugdex")));
     catalog::SetDecimalSeparator(platform::LocaleDecimalSeparator());
 
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
-    TTek Tek(arguments);
+    TTek Tek(commandLine.arguments);
 
     TEditVendor EditVendor(&Tek);
     EditVendor.hide();

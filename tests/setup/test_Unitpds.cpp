@@ -1,20 +1,26 @@
 #include "SetupTestHome.h"
 
+#include "CatalogSearch.h"
+#include "PathField.h"
 #include "Unitpds.h"
 
 #include "platform/Folders.h"
 #include "platform/ProgramLocation.h"
 #include "ui/ErrorReport.h"
+#include "ui/LongWork.h"
 
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class TestUnitpds : public QObject {
@@ -31,6 +37,10 @@ private slots:
     void findsComponentListsDepthFirst();
     void browse();
     void exitCloses();
+    void searchStops_data();
+    void searchStops();
+    void scanDialogStopsTheScan();
+    void pathFieldsKeepBytes();
 
 private:
     QStringList Rows(const TpdsForm& form) const;
@@ -239,6 +249,111 @@ void TestUnitpds::exitCloses()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.Button2->click();
     QVERIFY(!form.isVisible());
+}
+
+void TestUnitpds::searchStops_data()
+{
+    QTest::addColumn<int>("stopAt"); // the folder whose turn ends the walk; -1 for none
+    QTest::addColumn<QStringList>("found");
+
+    QTest::newRow("not stopped") << -1 << QStringList{"A.tek", "Sub/B.tek", "Sub/Deeper/i.tEk", "Sub/h.Tek", "z.Tek"};
+    QTest::newRow("at the start") << 0 << QStringList{};
+    QTest::newRow("before the first subfolder") << 1 << QStringList{"A.tek"};
+    QTest::newRow("before the deepest folder") << 2 << QStringList{"A.tek", "Sub/B.tek"};
+}
+
+void TestUnitpds::searchStops()
+{
+    QFETCH(int, stopAt);
+    QFETCH(QStringList, found);
+    for (const char* file : {"A.tek", "Sub/B.tek", "Sub/Deeper/i.tEk", "Sub/h.Tek", "z.Tek", "Sub/notes.txt"})
+        home_->Put(QStringLiteral("tree/") + file, "Title,T\n");
+    const std::string top = (home_->home + "/tree").toStdString();
+
+    QStringList lists;
+    std::vector<std::size_t> counts;
+    std::vector<std::size_t> listCountsOff;
+    const bool finished = setup::FindComponentLists(
+        top,
+        [&](const setup::FoundList& list) {
+            lists << QString::fromStdString(list.folder.substr(top.size()) + "/" + list.file).mid(1);
+        },
+        [&](const setup::SearchProgress& progress) {
+            counts.push_back(progress.foldersSearched);
+            listCountsOff.push_back(progress.listsFound - std::size_t(lists.size()));
+            return int(progress.foldersSearched) != stopAt;
+        });
+    QCOMPARE(finished, stopAt < 0);
+    QCOMPARE(lists, found);
+    QCOMPARE(counts.size(), stopAt < 0 ? std::size_t(3) : std::size_t(stopAt + 1));
+    for (std::size_t step = 0; step < counts.size(); ++step)
+        QCOMPARE(counts[step], step);
+    QVERIFY(std::all_of(listCountsOff.begin(), listCountsOff.end(), [](std::size_t off) { return off == 0; }));
+}
+
+// The dialog is answered through the step hook: stopped at the third folder,
+// the scan keeps the rows of the first two and the window goes on with them.
+void TestUnitpds::scanDialogStopsTheScan()
+{
+    for (const char* file : {"a.Tek", "b/b.Tek", "c/c.Tek", "d/d.Tek"})
+        home_->Put(QStringLiteral("Documents/Tektronix/") + file, "Title,T\n");
+    int steps = 0;
+    int delay = 0;
+    ui::LongWork::StepHook = [&](QProgressDialog& dialog) {
+        delay = dialog.minimumDuration();
+        if (++steps == 3)
+            dialog.cancel();
+    };
+    TpdsForm form;
+    ui::LongWork::StepHook = {};
+
+    QCOMPARE(delay, ui::LongWork::ShowAfter);
+    QCOMPARE(steps, 3);
+    QCOMPARE(Rows(form), (QStringList{"[x] a.Tek | ~", "[x] b.Tek | ~/b"}));
+    QVERIFY(form.findChildren<QProgressDialog*>().isEmpty());
+    QVERIFY(reports_.isEmpty());
+}
+
+// A path not valid UTF-8 (here Latin-1) found, chosen or typed reaches the
+// launcher as its bytes; its shown text would encode to other bytes.
+void TestUnitpds::pathFieldsKeepBytes()
+{
+    const std::string folder = (home_->Root() + "/").toStdString() + "Ger\xE4te";
+    QVERIFY(::mkdir(folder.c_str(), 0755) == 0);
+    const std::string editor = folder + "/mousepad";
+    const std::string viewer = folder + "/Plugdex";
+    for (const std::string& program : {editor, viewer}) {
+        FILE* file = std::fopen(program.c_str(), "w");
+        QVERIFY(file != nullptr);
+        std::fclose(file);
+        ::chmod(program.c_str(), 0755);
+    }
+    qputenv("PATH", QByteArray::fromStdString(folder));
+    home_->Put("Documents/Tektronix/a.Tek", "Title,Alpha\n");
+    QDir().mkpath(home_->home + "/Desktop");
+
+    {
+        TpdsForm form;
+        QVERIFY(PathBytesOf(*form.Edit2) == editor);
+        QCOMPARE(form.Edit2->text(), ToDisplay(editor));
+
+        // A file dialog gives such a name with replacement characters.
+        form.SetDialogRunner([&](QFileDialog&) { return QFile::decodeName(QByteArray::fromStdString(viewer)); });
+        form.Button3->click();
+        QVERIFY(PathBytesOf(*form.Edit1) == viewer);
+        QCOMPARE(form.Edit1->text(), ToDisplay(viewer));
+
+        form.Button5->click();
+        QVERIFY(reports_.isEmpty());
+        const QByteArray launcher = SetupTestHome::Read(home_->home + "/Desktop/Alpha.desktop");
+        QVERIFY2(launcher.contains(QByteArray::fromStdString("Exec=\"" + viewer + "\"")), launcher.constData());
+
+        form.Edit1->setText(QStringLiteral("/opt/Ger\u00e4te/Plugdex"));
+        QCOMPARE(PathBytesOf(*form.Edit1), std::string("/opt/Ger\xC3\xA4te/Plugdex"));
+    }
+    for (const std::string& program : {editor, viewer})
+        ::unlink(program.c_str());
+    ::rmdir(folder.c_str());
 }
 
 QTEST_MAIN(TestUnitpds)

@@ -1,0 +1,36 @@
+// A picture by drag and drop: a file dropped on a module sheet's picture
+// becomes the module's picture file, and the sheet, its Info row and the
+// picture's hint show it at once. Reached only by dropping; nothing else of
+// the sheet's look or behaviour changes.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class ModuleSheet;
+class QUrl;
+class TTek;
+
+namespace picturedrop {
+
+// Asked before an existing picture file of the module is replaced by the
+// file at source; true replaces it. Tests replace it so no box waits.
+extern std::function<bool(TTek& window, int module, const std::string& source)> AskReplace;
+
+// Lets the sheet's picture area take one dropped local file; the drop is
+// handled once the drag has ended, through the error report.
+void AcceptDrops(TTek& window, ModuleSheet& sheet);
+
+// Makes the file at source the module's picture: refused with "Cannot create
+// file <path>" for a module whose name forms no path, and with the errors of
+// catalog::ReadNewPicture for a file that is no JPEG, before anything is
+// asked or written; then AskReplace when a picture file exists, then
+// catalog::ReplacePicture, then the window follows. Nothing is written after
+// an error or a refusal.
+void DropPicture(TTek& window, int module, const std::string& source);
+
+// The local file a URL names, as bytes: a percent-encoded name that is not
+// valid UTF-8 keeps its bytes. Empty for a URL that is not a local file.
+std::string LocalFileBytes(const QUrl& url);
+
+} // namespace picturedrop
