@@ -49,7 +49,8 @@ std::vector<std::string_view> Parts(std::string_view input)
 
 bool Settled(const catalog::ModuleFile& file)
 {
-    return file.state == LoadState::Whole || file.state == LoadState::Absent;
+    // A file cut at a NUL was read; it is shown in part and never written.
+    return file.state == LoadState::Whole || file.state == LoadState::Cut || file.state == LoadState::Absent;
 }
 
 void CheckComplete(const catalog::Module& module)
@@ -143,7 +144,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const std::string& field : row)
                 FUZZ_CHECK(catalog::IsValidUtf8(field));
         }
-        if (module.description.state == LoadState::Whole) {
+        // UTF-16 is decoded before its line breaks are made CR LF, so only the
+        // byte encodings compare with the file's bytes directly.
+        if (module.description.state == LoadState::Whole && module.descriptionEncoding != catalog::TextEncoding::Utf16Le
+            && module.descriptionEncoding != catalog::TextEncoding::Utf16Be) {
             std::string written;
             FUZZ_CHECK(catalog::EncodeText(module.descriptionText, module.descriptionEncoding, written));
             FUZZ_CHECK(written == catalog::NormalizeLineBreaks(std::string(parts[1])));

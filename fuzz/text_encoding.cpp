@@ -33,6 +33,19 @@ void CheckUneditedRoundTrip(std::string_view bytes)
     TextEncoding kept = encoding;
     FUZZ_CHECK(catalog::EncodeTextKeeping(text, kept) == bytes);
     FUZZ_CHECK(kept == encoding);
+
+    // A whole file: read whole (UTF-16 after its mark included), it is written
+    // back byte for byte; cut, it is never written, and what shows of it is
+    // still valid text.
+    const catalog::FileText file = catalog::DecodeFile(std::string(bytes));
+    FUZZ_CHECK(catalog::IsValidUtf8(file.text));
+    if (file.cut.empty()) {
+        std::string fileWritten;
+        FUZZ_CHECK(catalog::EncodeText(file.text, file.encoding, fileWritten));
+        FUZZ_CHECK(fileWritten == bytes);
+    } else {
+        FUZZ_CHECK(file.cut == "Cut at a NUL byte" || file.cut == "Holds bytes that are not UTF-16");
+    }
 }
 
 // An edited text (any valid UTF-8) stays what it is whichever encoding takes it.
