@@ -52,13 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     });
 
-    // One record per line, each the fields of its line.
+    // One record per line, each the first two fields of its line (all that
+    // is ever read of it).
     catalog::TextList lines;
     catalog::SplitLines(std::string(bytes), lines);
     FUZZ_CHECK(static_cast<int>(records.size()) == lines.Count());
     for (int i = 0; i < lines.Count(); ++i) {
         TextList fields;
         catalog::SplitFields(lines.Get(i), fields);
+        while (fields.Count() > 2)
+            fields.Delete(fields.Count() - 1);
         FUZZ_CHECK(records[static_cast<std::size_t>(i)] == fields);
     }
 

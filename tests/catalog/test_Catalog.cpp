@@ -209,8 +209,10 @@ TEST_P(CatalogLoadFailure, StopsAndMarksWhatWasNotRead)
     if (b.prices.state == LoadState::NotRead && failing != &b.prices) {
         EXPECT_EQ(b.prices.reason, "");
     }
-    // None of these messages names a file: the error carries the one at fault.
-    EXPECT_EQ(ErrorFile(model.loadError), folder.File(c.file));
+    // A message that names no file has the error carry the one at fault; one
+    // that names it already needs nothing more.
+    const bool named = message.find(folder.File(c.file)) != std::string::npos;
+    EXPECT_EQ(ErrorFile(model.loadError), named ? "" : folder.File(c.file));
 }
 
 const LoadState Whole = LoadState::Whole;

@@ -45,10 +45,11 @@ TEST(SummaryCsv, ListsEveryModuleInFileOrderWithItsCellsAsWritten)
     model.encoding = catalog::TextEncoding::Windows1252;
     model.modules.resize(3);
     model.modules[0].name = "7B\xE9"; // é in Windows-1252
-    model.modules[0].offers = {{"Acme", "1,250.00"}, {"Bay \"B\"", "75"}};
+    model.modules[0].offers.push_back({"Acme", "1,250.00"});
+    model.modules[0].offers.push_back({"Bay \"B\"", "75"});
     model.modules[1].name = "Empty";
     model.modules[2].name = "Bad";
-    model.modules[2].offers = {{"Solo"}};
+    model.modules[2].offers.push_back({"Solo"});
     model.Summarize(0);
     model.Summarize(1);
     EXPECT_THROW(model.Summarize(2), std::exception);

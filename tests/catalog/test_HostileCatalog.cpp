@@ -44,7 +44,9 @@ long long LoadGrowth(const HostileFolder& folder, catalog::Catalog& model)
 TEST(HostileCatalog, ALineOfMillionsOfFieldsCostsLittleMoreThanItsBytes)
 {
     HostileFolder folder;
-    Put(folder.List(), "Page,P\r\n" + std::string(kFileBytes, ',') + "\r\nTab,\"Last\"" + std::string(kFileBytes / 4, ','));
+    // Two lines of millions of commas, together just within the list's budget.
+    Put(folder.List(), "Page,P\r\n" + std::string(kFileBytes * 3 / 4, ',') + "\r\nTab,\"Last\""
+                           + std::string(kFileBytes / 5, ','));
     catalog::Catalog model;
     EXPECT_LT(LoadGrowth(folder, model), 3 * static_cast<long long>(kFileBytes));
     ASSERT_FALSE(model.loadError);

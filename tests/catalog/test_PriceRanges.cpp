@@ -13,7 +13,8 @@ catalog::Catalog Model(const std::vector<std::vector<catalog::PriceRow>>& offers
     for (const std::vector<catalog::PriceRow>& rows : offers) {
         catalog::Module module;
         module.name = "M" + std::to_string(model.modules.size());
-        module.offers = rows;
+        for (const catalog::PriceRow& row : rows)
+            module.offers.push_back(row);
         model.modules.push_back(module);
         try {
             model.Summarize(model.ModuleCount() - 1);

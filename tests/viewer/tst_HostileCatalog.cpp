@@ -72,7 +72,8 @@ void tst_HostileCatalog::hundredThousandModules()
 void tst_HostileCatalog::megabyteName()
 {
     Catalog catalog;
-    const QByteArray name(8 * 1024 * 1024, 'n');
+    // Three times the name stays within the list's 16 MiB budget.
+    const QByteArray name(5 * 1024 * 1024, 'n');
     catalog.List("Title," + name + "\r\nPage," + name + "\r\nTab," + name + "\r\n");
     Reports reports;
     const long long before = testsupport::PeakResidentBytes();
