@@ -2,6 +2,50 @@
 <!DOCTYPE TS>
 <TS version="2.1">
 <context>
+    <name>ChartWindow</name>
+    <message>
+        <location filename="../viewer/PriceChart.cpp" line="+96"/>
+        <source>(no vendor)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <location filename="../ui/CommandLine.cpp" line="+26"/>
+        <source>Displays this help.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FindBar</name>
+    <message>
+        <location filename="../viewer/FindBar.cpp" line="+31"/>
+        <source>Find in names, descriptions and vendors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Previous match (Shift+F3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Next match (F3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Close (Esc)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+145"/>
+        <source>%1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>InfoModel</name>
     <message>
         <location filename="../viewer/InfoModel.cpp" line="+60"/>
@@ -30,6 +74,14 @@
     </message>
 </context>
 <context>
+    <name>LongWork</name>
+    <message>
+        <location filename="../ui/LongWork.cpp" line="+13"/>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ModuleSheet</name>
     <message>
         <location filename="../viewer/ModuleSheet.cpp" line="+30"/>
@@ -42,17 +94,91 @@
 Not read, so it is never written: %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <location line="+7"/>
+        <source>%1
+%2, so it is never written</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OffersChart</name>
+    <message>
+        <location filename="../viewer/PriceChart.cpp" line="+117"/>
+        <source>Offers Chart: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Offers for %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Price</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PriceChart</name>
+    <message>
+        <location line="-154"/>
+        <source>Price Chart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Lowest to highest offer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <location line="+1"/>
+        <source>Price range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+56"/>
+        <source>Low: %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>High: %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Vendors: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PriceListModel</name>
     <message>
-        <location filename="../viewer/PriceListModel.cpp" line="+33"/>
+        <location filename="../viewer/CatalogExport.cpp" line="+74"/>
+        <location filename="../viewer/PriceListModel.cpp" line="+31"/>
         <source>Vendor</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+0"/>
+        <location filename="../viewer/PriceListModel.cpp" line="+0"/>
         <source>Price</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <location filename="../viewer/PictureDrop.cpp" line="+75"/>
+        <source>Replace the picture %1
+with %2?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -87,17 +213,38 @@ Not read, so it is never written: %2</source>
 <context>
     <name>TTek</name>
     <message>
-        <location filename="../viewer/Main.cpp" line="+53"/>
+        <location filename="../viewer/Main.cpp" line="+72"/>
         <source>Tektronix 7000</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location filename="../viewer/CatalogExport.cpp" line="-23"/>
+        <source>Export Summary as CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>CSV (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <location filename="../viewer/Main.cpp" line="+22"/>
         <source>Info</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+18"/>
+        <source>Export Catalog as PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>PDF (*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../viewer/Main.cpp" line="+25"/>
         <source>Component List</source>
         <translation type="unfinished"></translation>
     </message>
@@ -107,7 +254,12 @@ Not read, so it is never written: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../viewer/Main.h" line="+59"/>
+        <location line="+11"/>
+        <source>Reading the catalog...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../viewer/Main.h" line="+77"/>
         <source>Modules</source>
         <translation type="unfinished"></translation>
     </message>
@@ -131,6 +283,31 @@ Not read, so it is never written: %2</source>
         <source>&amp;Keep Other Version</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <location filename="../viewer/ContextMenus.cpp" line="+34"/>
+        <source>Price Chart…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Export Summary as CSV…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Print Catalog…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export Catalog as PDF…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Offers Chart…</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TabStrip</name>
@@ -148,7 +325,7 @@ Not read, so it is never written: %2</source>
 <context>
     <name>TpdsForm</name>
     <message>
-        <location filename="../setup/Association.cpp" line="+36"/>
+        <location filename="../setup/Association.cpp" line="+39"/>
         <source>Cannot run %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -158,7 +335,7 @@ Not read, so it is never written: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../setup/Unitpds.cpp" line="+104"/>
+        <location filename="../setup/Unitpds.cpp" line="+93"/>
         <source>Plugdex Setup</source>
         <translation type="unfinished"></translation>
     </message>
@@ -175,12 +352,12 @@ Not read, so it is never written: %2</source>
     </message>
     <message>
         <location line="-5"/>
-        <location line="+102"/>
+        <location line="+104"/>
         <source>Editor</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-95"/>
+        <location line="-97"/>
         <source>Plugdex Files</source>
         <translation type="unfinished"></translation>
     </message>
@@ -215,7 +392,20 @@ Not read, so it is never written: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location line="+29"/>
+        <source>Searching for component lists...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <location line="+5"/>
+        <source>Searching for component lists: %n found
+%1</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+25"/>
         <source>Executable (*)</source>
         <translation type="unfinished"></translation>
     </message>
