@@ -7,6 +7,8 @@
 #include "catalog/Catalog.h"
 #include "catalog/Picture.h"
 
+#include "JpegMaker.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -47,39 +49,6 @@ std::string Folder(const std::string& root, const std::string& name, const std::
     if (!prices.empty())
         Put(dir + "/Prices/M.txt", prices);
     return dir + "/List.Tek";
-}
-
-// A 16 x 16 progressive grey JPEG whose frame header declares width x height.
-std::string ProgressiveBomb(int width, int height)
-{
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_compress_struct info {};
-    jpeg_error_mgr errors {};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = 16;
-    info.image_height = 16;
-    info.input_components = 1;
-    info.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&info);
-    jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(16, 100);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string jpeg(reinterpret_cast<const char*>(buffer), size);
-    std::free(buffer);
-    const std::size_t frame = jpeg.find("\xFF\xC2");
-    const char declared[] = {static_cast<char>(height >> 8), static_cast<char>(height & 0xFF),
-                             static_cast<char>(width >> 8), static_cast<char>(width & 0xFF)};
-    jpeg.replace(frame + 5, 4, declared, 4);
-    return jpeg;
 }
 
 // Prepares here, then runs step in a child, whose peak starts from what is
@@ -139,7 +108,7 @@ int main(int argc, char** argv)
     std::string bomb;
     Measure("progressive_bomb", [&] {
         bomb = root + "/bomb.jpg";
-        Put(bomb, ProgressiveBomb(65000, 16000));
+        Put(bomb, testsupport::ProgressiveJpeg(1, 65000, 16000));
     }, [&] {
         std::vector<std::uint8_t> pixels;
         catalog::DecodePictureInto(bomb, 100, 100, [&pixels](int width, int height) {

@@ -308,48 +308,12 @@ TEST(Picture, PicturesThatWouldNotFitInMemoryOrAreDeclinedAreNotDecoded)
     EXPECT_FALSE(declined.picture.complete);
 }
 
-// A small progressive JPEG (grey or YCbCr 4:2:0) whose frame header is then
-// made to declare width x height: the scans stay those of a tiny picture.
-std::string ProgressiveJpeg(int components, int width, int height)
-{
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_compress_struct info {};
-    jpeg_error_mgr errors {};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = 16;
-    info.image_height = 16;
-    info.input_components = components;
-    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(16 * components), 100);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string jpeg(reinterpret_cast<const char*>(buffer), size);
-    std::free(buffer);
-    const std::size_t frame = jpeg.find("\xFF\xC2");
-    if (frame == std::string::npos)
-        return {};
-    const char declared[] = {static_cast<char>(height >> 8), static_cast<char>(height & 0xFF),
-                             static_cast<char>(width >> 8), static_cast<char>(width & 0xFF)};
-    jpeg.replace(frame + 5, 4, declared, 4);
-    return jpeg;
-}
-
 TEST(Picture, DecodeMemoryHasABudget)
 {
     TempDir dir;
     // A few hundred bytes declaring a 65000 x 16000 progressive frame: libjpeg
     // would keep 2 GiB of coefficients for it.
-    const std::string bomb = ProgressiveJpeg(1, 65000, 16000);
+    const std::string bomb = testsupport::ProgressiveJpeg(1, 65000, 16000);
     ASSERT_LT(bomb.size(), 1000u);
     Put(dir / "bomb.jpg", bomb);
     try {
@@ -368,7 +332,7 @@ TEST(Picture, DecodeMemoryHasABudget)
     EXPECT_LT(testsupport::PeakResidentBytes() - before, 64 * testsupport::MiB);
 
     // A large progressive photograph in full colour stays well within it.
-    Put(dir / "photo.jpg", ProgressiveJpeg(3, 8000, 6000));
+    Put(dir / "photo.jpg", testsupport::ProgressiveJpeg(3, 8000, 6000));
     EXPECT_EQ(catalog::ReadPictureHeader(dir / "photo.jpg"), (PictureSize {8000, 6000}));
     const Decoded photo = Decode(dir / "photo.jpg", 1000, 750);
     EXPECT_EQ(photo.picture.width, 1000);

@@ -52,4 +52,40 @@ inline std::string MakeJpeg(int width, int height, int noise = 0)
     return jpeg;
 }
 
+// A small progressive JPEG (grey or YCbCr 4:2:0) whose frame header is then
+// made to declare width x height: the scans stay those of a tiny picture.
+inline std::string ProgressiveJpeg(int components, int width, int height)
+{
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_compress_struct info {};
+    jpeg_error_mgr errors {};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 16;
+    info.image_height = 16;
+    info.input_components = components;
+    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(16 * components), 100);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string jpeg(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    const std::size_t frame = jpeg.find("\xFF\xC2");
+    if (frame == std::string::npos)
+        return {};
+    const char declared[] = {static_cast<char>(height >> 8), static_cast<char>(height & 0xFF),
+                             static_cast<char>(width >> 8), static_cast<char>(width & 0xFF)};
+    jpeg.replace(frame + 5, 4, declared, 4);
+    return jpeg;
+}
+
 } // namespace testsupport

@@ -9,6 +9,7 @@
 
 #include "ui/ErrorReport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -187,6 +188,17 @@ inline QStringList ShownRows(const QTreeView* list)
     for (int row = 0; row < model->rowCount(); ++row)
         rows << model->index(row, 0).data().toString() + QLatin1Char('|') + model->index(row, 1).data().toString();
     return rows;
+}
+
+// Triggers the context-menu action of widget with that caption.
+inline void Trigger(const QWidget* widget, const QString& caption)
+{
+    for (QAction* action : widget->actions())
+        if (action->text() == caption) {
+            action->trigger();
+            return;
+        }
+    QFAIL(qPrintable("no action " + caption));
 }
 
 } // namespace fixture

@@ -18,16 +18,6 @@
 
 namespace {
 
-void Trigger(const QWidget* widget, const QString& caption)
-{
-    for (QAction* action : widget->actions())
-        if (action->text() == caption) {
-            action->trigger();
-            return;
-        }
-    QFAIL(qPrintable("no action " + caption));
-}
-
 // Answers every save dialog with path (empty: cancelled) while it lives.
 class SaveAs {
 public:
@@ -129,7 +119,7 @@ void tst_CatalogExport::summaryCsvInFileOrder()
 
     const QString path = catalog.Path(QStringLiteral("summary.csv"));
     SaveAs answer(path);
-    Trigger(window.tek->InfoList, QStringLiteral("Export Summary as CSV…"));
+    fixture::Trigger(window.tek->InfoList, QStringLiteral("Export Summary as CSV…"));
     QCOMPARE(answer.asked, 1);
     QVERIFY(answer.accept);
     QCOMPARE(fixture::ReadFile(path), expected);
@@ -139,7 +129,7 @@ void tst_CatalogExport::summaryCsvInFileOrder()
     sorted.setSourceModel(window.tek->Info);
     sorted.sort(0, Qt::DescendingOrder);
     window.tek->InfoList->setModel(&sorted);
-    Trigger(window.tek->InfoList, QStringLiteral("Export Summary as CSV…"));
+    fixture::Trigger(window.tek->InfoList, QStringLiteral("Export Summary as CSV…"));
     window.tek->InfoList->setModel(window.tek->Info);
     QCOMPARE(fixture::ReadFile(path), expected);
 }
@@ -151,7 +141,7 @@ void tst_CatalogExport::summaryCsvCancelledOrNotWritable()
     fixture::ErrorRecorder errors;
     {
         SaveAs answer({});
-        Trigger(window.tek->InfoList, QStringLiteral("Export Summary as CSV…"));
+        fixture::Trigger(window.tek->InfoList, QStringLiteral("Export Summary as CSV…"));
         QCOMPARE(answer.asked, 1);
     }
     QCOMPARE(QDir(catalog.dir.path()).entryList(QDir::Files), QStringList{"List.Tek"});
@@ -159,7 +149,7 @@ void tst_CatalogExport::summaryCsvCancelledOrNotWritable()
 
     const QString missing = catalog.Path(QStringLiteral("missing/summary.csv"));
     SaveAs answer(missing);
-    Trigger(window.tek->InfoList, QStringLiteral("Export Summary as CSV…"));
+    fixture::Trigger(window.tek->InfoList, QStringLiteral("Export Summary as CSV…"));
     QCOMPARE(errors.texts, QStringList{"Cannot create file " + missing + "."});
 }
 
@@ -170,7 +160,7 @@ void tst_CatalogExport::pdfHoldsTheCatalogThenTheSummary()
     fixture::ErrorRecorder errors;
     const QString pdf = catalog.Path(QStringLiteral("catalog.pdf"));
     SaveAs answer(pdf);
-    Trigger(window.tek->InfoList, QStringLiteral("Export Catalog as PDF…"));
+    fixture::Trigger(window.tek->InfoList, QStringLiteral("Export Catalog as PDF…"));
     QVERIFY(errors.texts.isEmpty());
     QCOMPARE(answer.asked, 1);
 
@@ -187,7 +177,7 @@ void tst_CatalogExport::pdfHoldsTheCatalogThenTheSummary()
     // A folder that is not there: reported, nothing written.
     const QString missing = catalog.Path(QStringLiteral("missing/catalog.pdf"));
     SaveAs failing(missing);
-    Trigger(window.tek->InfoList, QStringLiteral("Export Catalog as PDF…"));
+    fixture::Trigger(window.tek->InfoList, QStringLiteral("Export Catalog as PDF…"));
     QCOMPARE(errors.texts, QStringList{"Cannot create file " + missing + "."});
 }
 
@@ -248,12 +238,12 @@ void tst_CatalogExport::printGoesToThePrinterTheDialogSetUp()
         return print;
     };
 
-    Trigger(window.tek->InfoList, QStringLiteral("Print Catalog…"));
+    fixture::Trigger(window.tek->InfoList, QStringLiteral("Print Catalog…"));
     QCOMPARE(docName, QStringLiteral("Fixture Catalog"));
     QVERIFY(!QFile::exists(pdf));
 
     print = true;
-    Trigger(window.tek->InfoList, QStringLiteral("Print Catalog…"));
+    fixture::Trigger(window.tek->InfoList, QStringLiteral("Print Catalog…"));
     TTek::RunPrintDialog = saved;
     QVERIFY(errors.texts.isEmpty());
     QCOMPARE(PageCount(pdf), 2);

@@ -42,16 +42,6 @@ QStringList MenuCaptions(const QWidget* widget)
     return captions;
 }
 
-void Trigger(const QWidget* widget, const QString& caption)
-{
-    for (QAction* action : widget->actions())
-        if (action->text() == caption) {
-            action->trigger();
-            return;
-        }
-    QFAIL(qPrintable("no action " + caption));
-}
-
 std::vector<int> ModulesOf(const PriceChart& chart)
 {
     std::vector<int> modules;
@@ -118,7 +108,7 @@ void tst_PriceChart::priceChartRangesSortedByLow()
 {
     const fixture::Catalog catalog = MakeCatalog();
     fixture::Window window(catalog);
-    Trigger(window.tek->InfoList, QStringLiteral("Price Chart…"));
+    fixture::Trigger(window.tek->InfoList, QStringLiteral("Price Chart…"));
     auto* chart = window.tek->findChild<PriceChart*>();
     QVERIFY(chart != nullptr);
     QVERIFY(chart->isVisible());
@@ -131,7 +121,7 @@ void tst_PriceChart::priceChartRangesSortedByLow()
              QStringLiteral("Three\nLow: 75 (Cobalt)\nHigh: 1,250.00 (Bay Surplus)\nVendors: Acme, Bay Surplus, Cobalt"));
 
     // Asked again, the open window comes to the front; no second one.
-    Trigger(window.tek->InfoList, QStringLiteral("Price Chart…"));
+    fixture::Trigger(window.tek->InfoList, QStringLiteral("Price Chart…"));
     QCOMPARE(window.tek->findChildren<PriceChart*>().size(), 1);
 }
 
@@ -174,8 +164,8 @@ void tst_PriceChart::offersChartLabelsEveryOffer()
 {
     const fixture::Catalog catalog = MakeCatalog();
     fixture::Window window(catalog);
-    Trigger(window.Sheet(Cheap)->PriceList, QStringLiteral("Offers Chart…"));
-    Trigger(window.Sheet(Three)->PriceList, QStringLiteral("Offers Chart…"));
+    fixture::Trigger(window.Sheet(Cheap)->PriceList, QStringLiteral("Offers Chart…"));
+    fixture::Trigger(window.Sheet(Three)->PriceList, QStringLiteral("Offers Chart…"));
     QCOMPARE(window.tek->findChildren<OffersChart*>().size(), 2);
 
     for (OffersChart* chart : window.tek->findChildren<OffersChart*>()) {
