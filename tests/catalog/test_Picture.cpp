@@ -73,32 +73,13 @@ std::vector<JSAMPLE> PlainRgbDecode(const std::string& path, int scale)
 // A flat picture of one colour, stored in the given colour space.
 std::string FlatJpeg(J_COLOR_SPACE input, J_COLOR_SPACE stored, std::vector<JSAMPLE> sample)
 {
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_compress_struct info {};
-    jpeg_error_mgr errors {};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = 40;
-    info.image_height = 24;
-    info.input_components = static_cast<int>(sample.size());
-    info.in_color_space = input;
-    jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, stored);
-    jpeg_start_compress(&info, TRUE);
+    constexpr int width = 40;
     std::vector<JSAMPLE> row;
-    for (unsigned x = 0; x < info.image_width; ++x)
+    for (int x = 0; x < width; ++x)
         row.insert(row.end(), sample.begin(), sample.end());
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string jpeg(reinterpret_cast<const char*>(buffer), size);
-    std::free(buffer);
-    return jpeg;
+    return testsupport::CompressJpeg(
+        width, 24, static_cast<int>(sample.size()), input,
+        [stored](jpeg_compress_struct& info) { jpeg_set_colorspace(&info, stored); }, [&](int) { return row.data(); });
 }
 
 bool Near(std::uint32_t pixel, std::uint32_t expected)
