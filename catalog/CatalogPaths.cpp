@@ -6,16 +6,7 @@ namespace catalog {
 
 std::string FolderOfPath(const std::string& path, PathStyle style)
 {
-    const char separator = style == PathStyle::Windows ? '\\' : '/';
-    const char* const enders = style == PathStyle::Windows ? "\\:" : "/";
-    const auto last = path.find_last_of(enders);
-    if (last == std::string::npos)
-        return {};
-    std::string folder = path.substr(0, last + 1);
-    if (path[last] == separator && last > 0 && path[last - 1] != separator
-        && !(style == PathStyle::Windows && path[last - 1] == ':'))
-        folder.pop_back();
-    return folder;
+    return platform::FolderOf(path, style);
 }
 
 std::string CatalogDirOf(const std::string& catalogFile)
@@ -31,7 +22,7 @@ bool IsExistingFile(const std::string& path)
 
 bool NamesFile(const std::string& name)
 {
-    return name != "." && name != ".." && name.find(HostSeparator) == std::string::npos
+    return name != "." && name != ".." && !platform::HoldsSeparator(name)
         && name.find('\0') == std::string::npos;
 }
 

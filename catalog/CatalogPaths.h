@@ -1,14 +1,16 @@
 // Where a catalog's files are: the catalog folder and a module's three files.
 #pragma once
 
+#include "platform/Paths.h"
+
 #include <string>
 
 namespace catalog {
 
 // Windows: "\" and ":" end a folder part. Posix: "/" does.
-enum class PathStyle { Windows, Posix };
-inline constexpr PathStyle HostPathStyle = PathStyle::Posix;
-inline constexpr char HostSeparator = '/';
+using platform::HostPathStyle;
+using platform::HostSeparator;
+using platform::PathStyle;
 
 // The folder part of path: up to its last separator (Windows: "\" or ":"),
 // with a trailing "\" (or "/") dropped unless it is the first character or
@@ -27,8 +29,9 @@ std::string CatalogDirOf(const std::string& catalogFile);
 // rather than the file passing for missing and being written over later.
 bool IsExistingFile(const std::string& path);
 
-// False for a name that could reach outside its folder: one holding the host
-// separator (or a NUL), and "." and "..". Such a module or title names no file.
+// False for a name that could reach outside its folder: one holding a
+// separator of the host (platform::HoldsSeparator) or a NUL, and "." and "..".
+// Such a module or title names no file.
 bool NamesFile(const std::string& name);
 
 // The three files of a module, formed by plain joining, nothing trimmed:

@@ -1,5 +1,7 @@
 #include "Errors.h"
 
+#include "platform/Paths.h"
+
 #include <cstdio>
 #include <string_view>
 
@@ -88,7 +90,7 @@ std::string ReportText(const std::string& message)
 
 std::string ApplicationTitle(const std::string& programPath)
 {
-    std::string name = programPath.substr(programPath.find_last_of('/') + 1);
+    std::string name = platform::BaseName(programPath);
     const auto dot = name.find_last_of('.');
     if (dot != std::string::npos && dot > 0)
         name.erase(dot);

@@ -21,4 +21,8 @@ std::string FindProgram(const std::string& name, const std::string& searchPath);
 // FindProgram on the process's $PATH.
 std::string FindProgram(const std::string& name);
 
+// The file name of the program called name: name + ".exe" on Windows, name
+// itself elsewhere.
+std::string ProgramFileName(const std::string& name);
+
 } // namespace platform

@@ -6,7 +6,12 @@
 
 namespace platform {
 
-// The graphical text editors that are looked for, most common desktop's first.
+// The editor proposed to the user. Windows: Notepad in the Windows folder
+// (GetWindowsDirectoryW + "\Notepad.exe"). Freedesktop:
+// FindGraphicalTextEditor(). Empty when there is none.
+std::string DefaultTextEditor();
+
+// Freedesktop only. The graphical text editors that are looked for, most common desktop's first.
 const std::vector<std::string>& KnownTextEditors();
 
 // Full path of the first of KnownTextEditors() installed on searchPath (a

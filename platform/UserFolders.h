@@ -1,10 +1,28 @@
-// The user's own folders, found the freedesktop way so that a program (and a
+// The user's own folders. Windows: the shell's known folders. Freedesktop:
+// found from the environment and user-dirs.dirs, so that a program (and a
 // test) can be pointed at another home through the environment alone.
 #pragma once
 
 #include <string>
 
 namespace platform {
+
+// The user's documents folder. Windows: FOLDERID_Documents. Freedesktop:
+// XDG_DOCUMENTS_DIR, else HomeFolder() + "/Documents".
+std::string DocumentsFolder();
+
+// The user's desktop folder. Windows: FOLDERID_Desktop. Freedesktop:
+// XDG_DESKTOP_DIR, else HomeFolder() + "/Desktop".
+std::string DesktopFolder();
+
+// The folder of the user's start menu, which the start menu's own folders go
+// in. Windows: FOLDERID_StartMenu (not its Programs folder). Freedesktop:
+// ApplicationsFolder().
+std::string StartMenuFolder();
+
+// Empty when the system cannot tell, on every system.
+
+// The rest is the freedesktop way's own.
 
 // $HOME, else the home folder of the user's account entry; never ends in "/"
 // unless it is "/".
@@ -21,12 +39,6 @@ std::string ConfigHome();
 // absolute path, "$HOME" expanded and backslash escapes resolved. Empty when
 // the file or the line is missing, or its value is neither of those forms.
 std::string UserDirectory(const std::string& key);
-
-// XDG_DOCUMENTS_DIR, else HomeFolder() + "/Documents".
-std::string DocumentsFolder();
-
-// XDG_DESKTOP_DIR, else HomeFolder() + "/Desktop".
-std::string DesktopFolder();
 
 // DataHome() + "/applications": the user's menu entries.
 std::string ApplicationsFolder();

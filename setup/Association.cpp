@@ -40,6 +40,10 @@ std::string FailureMessage(const platform::AssociationFailure& failure)
     case Kind::ToolFailed:
         return Filled(QCoreApplication::translate("TpdsForm", "%1 ended with exit status %2"),
                       {failure.path, std::to_string(failure.status)});
+    case Kind::CannotCreateKey:
+        return Filled(QCoreApplication::translate("TpdsForm", "Cannot create registry key %1"), {failure.path});
+    case Kind::CannotSetValue:
+        return "Failed to set data for '" + failure.path + "'";
     }
     return {};
 }
@@ -50,13 +54,14 @@ void TpdsForm::Button1Click()
 {
     const std::string viewer = PathBytesOf(*Edit1);
     platform::FileAssociation association;
+    association.extension = ".Tek";
     association.mimeType = "application/x-plugdex-component-list";
     association.comment = "Plugdex Component List";
     association.glob = "*.tek";
     association.subClassOf = "text/plain";
     association.iconFile = viewer;
-    association.open = {"Plugdex.1", "Plugdex", viewer, false};
-    association.edit = {"Plugdex.1-edit", "Edit", PathBytesOf(*Edit2), true};
+    association.open = {"Plugdex.1", "Plugdex", viewer, false, "Open"};
+    association.edit = {"Plugdex.1-edit", "Edit", PathBytesOf(*Edit2), true, "Edit"};
 
     std::vector<std::string> messages;
     for (const platform::AssociationFailure& failure : platform::WriteFileAssociation(association))

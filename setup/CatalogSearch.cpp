@@ -1,6 +1,7 @@
 #include "CatalogSearch.h"
 
 #include "platform/DirectorySearch.h"
+#include "platform/Paths.h"
 
 namespace setup {
 namespace {
@@ -16,11 +17,9 @@ struct Walk {
         if (progress && !progress(SearchProgress{folder, folders, lists}))
             return false;
         ++folders;
-        // The root is reported as "/", so its entries must not get a doubled "/".
-        const std::string prefix = folder == "/" ? folder : folder + "/";
         for (const platform::FolderEntry& entry : platform::ListFolder(folder)) {
             if (entry.isFolder) {
-                if (!entry.isLink && entry.name.front() != '.' && !Search(prefix + entry.name))
+                if (!entry.isLink && entry.name.front() != '.' && !Search(platform::JoinPath(folder, entry.name)))
                     return false;
                 continue;
             }

@@ -4,7 +4,7 @@
 // saved.
 #pragma once
 
-#include "platform/DesktopEntry.h"
+#include "platform/Launchers.h"
 
 #include <string>
 

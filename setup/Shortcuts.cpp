@@ -6,7 +6,8 @@
 
 #include "catalog/CatalogPaths.h"
 #include "catalog/Errors.h"
-#include "platform/DesktopEntry.h"
+#include "platform/Launchers.h"
+#include "platform/Paths.h"
 #include "platform/UserFolders.h"
 
 #include <QLineEdit>
@@ -52,12 +53,12 @@ std::string JoinedMessages(const std::vector<std::string>& messages)
 
 std::string TpdsForm::DesktopFolder()
 {
-    return platform::DesktopFolder() + "/";
+    return platform::JoinPath(platform::DesktopFolder(), "");
 }
 
 std::string TpdsForm::StartMenuFolder()
 {
-    return platform::ApplicationsFolder() + "/";
+    return platform::JoinPath(platform::StartMenuFolder(), "");
 }
 
 void TpdsForm::Button5Click()
@@ -73,7 +74,7 @@ void TpdsForm::Button6Click()
     std::vector<std::string> failures;
     for (const std::string& file : menu.failures)
         failures.push_back(catalog::EFCreateError(file).Message());
-    MakeShortcuts(StartMenuFolder() + MenuFolderName + "/", std::move(failures));
+    MakeShortcuts(platform::JoinPath(StartMenuFolder() + MenuFolderName, ""), std::move(failures));
 }
 
 // Reading errors and a bad icon location end the press, as they concern every
@@ -92,7 +93,7 @@ void TpdsForm::MakeShortcuts(const std::string& folder, std::vector<std::string>
             const std::string file = RowBytes(ListView1, row, FileColumn);
             std::string title;
             try {
-                title = ReadCatalogTitle(path + "/" + file);
+                title = ReadCatalogTitle(platform::JoinPath(path, file));
             } catch (const catalog::EFOpenRefused& error) {
                 // Not a list anyone wrote (a FIFO, a device, a huge file): it
                 // has no title, which costs only its own row.
@@ -104,9 +105,9 @@ void TpdsForm::MakeShortcuts(const std::string& folder, std::vector<std::string>
             shortcut.SetPath(Quoted(viewer));
             shortcut.SetDescription(Quoted(title));
             shortcut.SetWorkingDirectory(Quoted(path));
-            shortcut.SetArguments(Quoted(path + "/" + file));
+            shortcut.SetArguments(Quoted(platform::JoinPath(path, file)));
 
-            const std::string name = folder + title + ".desktop";
+            const std::string name = folder + title + platform::LauncherSuffix();
             if (!catalog::NamesFile(title)) {
                 failures.push_back(catalog::EFCreateError(name).Message());
                 continue;

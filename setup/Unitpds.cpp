@@ -5,6 +5,7 @@
 
 #include "catalog/TextEncoding.h"
 #include "platform/Folders.h"
+#include "platform/Paths.h"
 #include "platform/ProgramLocation.h"
 #include "platform/TextEditor.h"
 #include "platform/UserFolders.h"
@@ -64,12 +65,13 @@ std::string FromDisplay(const QString& text)
 std::string ProposedViewerPath()
 {
     const std::string folder = platform::RunningProgramFolder();
-    const std::string beside = folder + "/Plugdex";
+    const std::string program = platform::ProgramFileName("Plugdex");
+    const std::string beside = platform::JoinPath(folder, program);
     if (platform::IsExecutableFile(beside))
         return beside;
     // A build tree keeps each program in its own folder side by side.
-    if (const auto slash = folder.find_last_of('/'); slash != std::string::npos) {
-        const std::string sibling = folder.substr(0, slash) + "/viewer/Plugdex";
+    if (const std::string parent = platform::FolderOf(folder); !parent.empty()) {
+        const std::string sibling = platform::JoinPath(platform::JoinPath(parent, "viewer"), program);
         if (platform::IsExecutableFile(sibling))
             return sibling;
     }
@@ -113,7 +115,7 @@ void TpdsForm::BuildControls()
     Edit2 = new QLineEdit(GroupBox2);
     Edit2->setGeometry(8, 20, 241, 21);
     Edit2->setFont(editFont);
-    SetPathBytes(*Edit2, platform::FindGraphicalTextEditor());
+    SetPathBytes(*Edit2, platform::DefaultTextEditor());
     Button4 = MakeButton(GroupBox2, tr("Browse"), QRect(258, 20, 75, 21), nullptr);
 
     GroupBox3 = MakeGroupBox(this, tr("Plugdex Files"), QRect(0, 100, 343, 157));
@@ -159,7 +161,7 @@ void TpdsForm::BuildControls()
 
 void TpdsForm::FormCreate()
 {
-    platform::SetCurrentFolder(platform::DocumentsFolder() + "/Tektronix");
+    platform::SetCurrentFolder(platform::JoinPath(platform::DocumentsFolder(), "Tektronix"));
     SetPathBytes(*Edit1, ProposedViewerPath());
     ScanFolder(platform::CurrentFolder());
 }

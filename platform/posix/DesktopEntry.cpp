@@ -1,6 +1,7 @@
 #include "platform/DesktopEntry.h"
 
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
 #include "platform/Folders.h"
 #include "platform/UserFolders.h"
 #include "XmlText.h"
@@ -53,18 +54,6 @@ std::vector<std::string> SplitArguments(const std::string& text)
     if (inArgument)
         arguments.push_back(current);
     return arguments;
-}
-
-std::string BaseName(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 std::string LowerAscii(std::string text)
@@ -205,6 +194,11 @@ MenuFolderResult WriteMenuFolder(const std::string& name)
     if (!WriteText(menuFile, menu))
         result.failures.push_back(menuFile);
     return result;
+}
+
+const char* LauncherSuffix()
+{
+    return ".desktop";
 }
 
 } // namespace platform

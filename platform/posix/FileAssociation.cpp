@@ -3,6 +3,7 @@
 #include "platform/DesktopEntry.h"
 #include "platform/ExternalTool.h"
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
 #include "platform/Folders.h"
 #include "platform/ProgramLocation.h"
 #include "platform/UserFolders.h"
@@ -40,11 +41,6 @@ std::string CommandEntry(const FileCommand& command, const std::string& mimeType
     if (command.hidden)
         entry += "NoDisplay=true\n";
     return entry;
-}
-
-std::string FolderOf(const std::string& path)
-{
-    return path.substr(0, path.find_last_of('/'));
 }
 
 void Write(const std::string& path, const std::string& text, std::vector<AssociationFailure>& failures)

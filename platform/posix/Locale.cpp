@@ -17,4 +17,10 @@ char LocaleDecimalSeparator()
     return separator;
 }
 
+bool IsLocaleChangeMessage(const char*, const void*)
+{
+    // A changed locale reaches a POSIX program only through a new process.
+    return false;
+}
+
 } // namespace platform

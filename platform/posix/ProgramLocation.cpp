@@ -55,4 +55,9 @@ std::string FindProgram(const std::string& name)
     return FindProgram(name, path ? path : "/usr/local/bin:/usr/bin:/bin");
 }
 
+std::string ProgramFileName(const std::string& name)
+{
+    return name;
+}
+
 } // namespace platform

@@ -30,4 +30,9 @@ std::string FindGraphicalTextEditor()
     return FindGraphicalTextEditor(path ? path : "/usr/local/bin:/usr/bin:/bin");
 }
 
+std::string DefaultTextEditor()
+{
+    return FindGraphicalTextEditor();
+}
+
 } // namespace platform

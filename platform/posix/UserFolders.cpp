@@ -113,4 +113,9 @@ std::string ApplicationsFolder()
     return DataHome() + "/applications";
 }
 
+std::string StartMenuFolder()
+{
+    return ApplicationsFolder();
+}
+
 } // namespace platform

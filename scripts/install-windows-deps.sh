@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the Windows build, its tests under Wine and its
+# packages need. Quick and silent when everything is already there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+packages=(
+  # the cross compilers; -posix for std::thread, which GoogleTest needs
+  g++-mingw-w64-x86-64-posix mingw-w64-tools
+  # Qt's own build, and libjpeg-turbo's SIMD code
+  ninja-build nasm qt6-base-dev-tools
+  # Debian's source packages, and Wine's wintab headers, which the repacked Qt lacks
+  dpkg-dev libwine-dev
+  # running the programs and their tests
+  wine wine64
+  # the tests read the launchers back with lnkinfo
+  liblnk-utils
+  # the installer, and the zip
+  nsis zip unzip
+  # the real run: a window under a virtual X server, and its screenshot
+  xvfb xauth imagemagick
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
