@@ -6,6 +6,8 @@
 #include "Errors.h"
 #include "LineFile.h"
 
+#include "platform/Paths.h"
+
 #include <algorithm>
 #include <ctime>
 
@@ -124,7 +126,9 @@ void Catalog::AddModule(const std::string& name, const LoadOptions& options)
     Module& module = modules.emplace_back();
     module.name = name;
     module.category = static_cast<int>(categories.size()) - 1;
-    ModulePaths paths = MakeModulePaths(dir, name);
+    // Where file names are text (Windows), the name's bytes mean what the
+    // component list's encoding says; elsewhere they are the name itself.
+    ModulePaths paths = MakeModulePaths(dir, platform::FileNamesAreText ? DecodeText(name, encoding) : name);
     module.namesFiles = paths.namesFiles;
     module.picture.path = std::move(paths.picture);
     module.description.path = std::move(paths.description);

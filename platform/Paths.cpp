@@ -41,7 +41,8 @@ std::string FolderOf(const std::string& path, PathStyle style)
 
 std::string BaseName(const std::string& path, PathStyle style)
 {
-    const auto last = path.find_last_of(Enders(style));
+    // Qt hands out Windows paths with "/", which the system takes as well.
+    const auto last = path.find_last_of(style == PathStyle::Windows ? "\\/:" : "/");
     return last == std::string::npos ? path : path.substr(last + 1);
 }
 

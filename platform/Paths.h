@@ -35,7 +35,7 @@ std::string JoinPath(const std::string& folder, const std::string& name, PathSty
 //   cat//List.Tek -> cat//
 std::string FolderOf(const std::string& path, PathStyle style = HostPathStyle);
 
-// The part of path after its last separator (Windows: "\" or ":").
+// The part of path after its last separator (Windows: "\", "/" or ":").
 std::string BaseName(const std::string& path, PathStyle style = HostPathStyle);
 
 // True if name holds anything the file system takes as a separator (Windows:

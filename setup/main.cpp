@@ -1,5 +1,6 @@
 #include "Unitpds.h"
 
+#include "platform/Arguments.h"
 #include "ui/CommandLine.h"
 
 #include <QApplication>
@@ -23,12 +24,12 @@ int main(int argc, char* argv[])
 {
     // As in Plugdex: help and version without a display, the rest once Qt
     // has taken its own options out of argv.
-    if (const ui::CommandLine early = ui::ParseCommandLine({argv, argv + argc}, Syntax());
+    if (const ui::CommandLine early = ui::ParseCommandLine(platform::ProgramArguments(argc, argv), Syntax());
         early.action == ui::CommandLine::Help || early.action == ui::CommandLine::Version)
         return ui::AnswerCommandLine(early);
 
     QApplication app(argc, argv);
-    if (const ui::CommandLine commandLine = ui::ParseCommandLine({argv, argv + argc}, Syntax());
+    if (const ui::CommandLine commandLine = ui::ParseCommandLine(platform::ProgramArguments(argc, argv), Syntax());
         commandLine.action != ui::CommandLine::Run)
         return ui::AnswerCommandLine(commandLine);
 

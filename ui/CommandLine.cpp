@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "platform/Paths.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
@@ -14,7 +16,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv, const Command
     // argument can be matched back to the element it came from.
     QStringList texts;
     for (const std::string& element : argv)
-        texts << QString::fromLocal8Bit(element.data(), static_cast<qsizetype>(element.size()));
+        texts << (platform::FileNamesAreText ? QString::fromStdString(element)
+                                             : QString::fromLocal8Bit(element.data(), static_cast<qsizetype>(element.size())));
     if (texts.isEmpty())
         texts << QString::fromStdString(syntax.program);
 

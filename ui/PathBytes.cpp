@@ -3,7 +3,9 @@
 #include "catalog/TextEncoding.h"
 #include "platform/DirectorySearch.h"
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 
@@ -20,6 +22,9 @@ bool ShowsAs(const std::string& name, const QString& part)
 
 std::string PathBytes(const QString& text)
 {
+    // Where names are text, a path is that text with the system's separators.
+    if (platform::FileNamesAreText)
+        return QDir::toNativeSeparators(text).toStdString();
     const std::string whole = QFile::encodeName(text).toStdString();
     if (text.isEmpty() || platform::NamesAnything(whole))
         return whole;

@@ -1,10 +1,9 @@
 // The catalog out of the window: the Info list as CSV, the whole catalog
-// printed or as PDF, and the chart windows.
+// printed or as PDF.
 #include "Main.h"
 
 #include "CatalogReport.h"
 #include "InfoModel.h"
-#include "PriceChart.h"
 #include "PriceListModel.h"
 
 #include "catalog/Csv.h"
@@ -100,27 +99,4 @@ void TTek::ExportCatalogPdf()
     printer.setDocName(windowTitle());
     if (report::Print(Model, ReportCaptions(), printer) < 0)
         throw catalog::EFCreateError(path);
-}
-
-void TTek::ShowPriceChart()
-{
-    PriceChart* chart = findChild<PriceChart*>(QString(), Qt::FindDirectChildrenOnly);
-    if (chart == nullptr)
-        chart = new PriceChart(*this);
-    chart->show();
-    chart->raise();
-    chart->activateWindow();
-}
-
-void TTek::ShowOffersChart(int module)
-{
-    OffersChart* chart = nullptr;
-    for (OffersChart* open : findChildren<OffersChart*>(QString(), Qt::FindDirectChildrenOnly))
-        if (open->Module() == module)
-            chart = open;
-    if (chart == nullptr)
-        chart = new OffersChart(*this, module);
-    chart->show();
-    chart->raise();
-    chart->activateWindow();
 }

@@ -31,8 +31,10 @@ void AddSeparator(QWidget& widget)
 void TTek::AddInfoListMenu()
 {
     InfoList->setContextMenuPolicy(Qt::ActionsContextMenu);
-    AddAction(*InfoList, tr("Price Chart…"), [this] { ShowPriceChart(); });
-    AddSeparator(*InfoList);
+    if (HasCharts()) {
+        AddAction(*InfoList, tr("Price Chart…"), [this] { ShowPriceChart(); });
+        AddSeparator(*InfoList);
+    }
     AddAction(*InfoList, tr("Export Summary as CSV…"), [this] { ExportSummaryCsv(); });
     AddAction(*InfoList, tr("Print Catalog…"), [this] { PrintCatalog(); });
     AddAction(*InfoList, tr("Export Catalog as PDF…"), [this] { ExportCatalogPdf(); });
@@ -40,6 +42,8 @@ void TTek::AddInfoListMenu()
 
 void TTek::AddPriceListMenu(ModuleSheet& sheet)
 {
+    if (!HasCharts())
+        return;
     sheet.PriceList->setContextMenuPolicy(Qt::ActionsContextMenu);
     AddAction(*sheet.PriceList, tr("Offers Chart…"), [this, module = sheet.Module()] { ShowOffersChart(module); });
 }

@@ -5,13 +5,29 @@
 #include "Unit1.h"
 
 #include "catalog/Number.h"
+#include "platform/Arguments.h"
 #include "platform/Locale.h"
 #include "ui/CommandLine.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QIcon>
 
 namespace {
+
+// The system's own notice of changed regional settings (Windows sends it to
+// every top-level window), which Qt does not turn into a locale change event.
+class LocaleWatch : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (platform::IsLocaleChangeMessage(eventType.constData(), message))
+            catalog::SetDecimalSeparator(platform::LocaleDecimalSeparator());
+    LocaleWatch localeWatch;
+    application.installNativeEventFilter(&localeWatch);
+        return false;
+    }
+};
 
 ui::CommandLineSyntax Syntax()
 {
@@ -33,12 +49,12 @@ int main(int argc, char* argv[])
     // Help and version need no display, so they are answered before the
     // application connects to one; Qt's own options come out of argv only
     // once it exists, so anything else is parsed after.
-    if (const ui::CommandLine early = ui::ParseCommandLine({argv, argv + argc}, Syntax());
+    if (const ui::CommandLine early = ui::ParseCommandLine(platform::ProgramArguments(argc, argv), Syntax());
         early.action == ui::CommandLine::Help || early.action == ui::CommandLine::Version)
         return ui::AnswerCommandLine(early);
 
     QApplication application(argc, argv);
-    const ui::CommandLine commandLine = ui::ParseCommandLine({argv, argv + argc}, Syntax());
+    const ui::CommandLine commandLine = ui::ParseCommandLine(platform::ProgramArguments(argc, argv), Syntax());
     if (commandLine.action != ui::CommandLine::Run)
         return ui::AnswerCommandLine(commandLine);
 
