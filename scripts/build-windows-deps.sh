@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds what the Windows programs link against -- Qt and libjpeg-turbo --
-# from Debian's own source packages with the MinGW-w64 cross
+# Builds what the Windows programs and their tests link against -- Qt,
+# libjpeg-turbo and GoogleTest -- from Debian's own source packages with the MinGW-w64 cross
 # compilers, into a cache folder that later runs reuse.
 #
 #   scripts/build-windows-deps.sh        prints the prefix when done
@@ -51,7 +51,9 @@ if ! apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -qx Source
 fi
 cd "$work"
 apt-get source -qq --download-only libjpeg-turbo qt6-base
-for dsc in *.dsc; do dpkg-source -q -x "$dsc" >/dev/null; done
+# Debian's signing keys are not installed here; the archive's own signature
+# already vouched for the files apt fetched.
+for dsc in *.dsc; do dpkg-source -q -x "$dsc" >/dev/null 2>&1; done
 jpeg_src="$(ls -d "$work"/libjpeg-turbo-*/)"
 qtbase_src="$(ls -d "$work"/qt6-base-*/)"
 
@@ -62,6 +64,13 @@ cmake -S "$jpeg_src" -B "$work/build-jpeg" -G Ninja -Wno-dev \
   -DWITH_JPEG8=OFF >/dev/null
 cmake --build "$work/build-jpeg" -j"$jobs" >/dev/null
 cmake --install "$work/build-jpeg" >/dev/null
+
+echo "Building GoogleTest for Windows"
+cmake -S /usr/src/googletest -B "$work/build-gtest" -G Ninja -Wno-dev \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+cmake --build "$work/build-gtest" -j"$jobs" >/dev/null
+cmake --install "$work/build-gtest" >/dev/null
 
 # Debian's repacked Qt has no wintab headers; Wine's LGPL ones serve, given
 # the three Wine-only macros they use.
@@ -86,9 +95,12 @@ for h in wintab pktdef; do
     echo "#include </usr/include/wine/wine/windows/$h.h>"
   } >"$wintab/$h.h"
 done
-# With Direct2D off, the DirectWrite font database it needs is not built.
+# With Direct2D off, the DirectWrite font engine and database are not built,
+# though the windows plugin and the print engine still refer to them.
 sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' \
   "$qtbase_src/src/plugins/platforms/windows/qwindowsintegration.cpp"
+sed -i 's/^#if QT_CONFIG(directwrite)$/#if QT_CONFIG(directwrite) \&\& QT_CONFIG(direct2d)/' \
+  "$qtbase_src/src/printsupport/platform/windows/qprintengine_win.cpp"
 
 echo "Building Qt for Windows (the long part: about 15 minutes on 2 cores)"
 mkdir -p "$work/build-qtbase"

@@ -20,7 +20,7 @@ packages=(
   # the installer, and the zip
   nsis zip unzip
   # the real run: a window under a virtual X server, and its screenshot
-  xvfb xauth imagemagick
+  xvfb xauth x11-utils imagemagick
 )
 
 missing=()

@@ -1,6 +1,6 @@
-#include "Unitpds.h"
-
+#include "Operations.h"
 #include "PathField.h"
+#include "Unitpds.h"
 
 #include "catalog/Errors.h"
 #include "platform/FileAssociation.h"
@@ -50,9 +50,10 @@ std::string FailureMessage(const platform::AssociationFailure& failure)
 
 } // namespace
 
-void TpdsForm::Button1Click()
+namespace setup {
+
+void MakeFileAssociation(const std::string& viewer, const std::string& editor)
 {
-    const std::string viewer = PathBytesOf(*Edit1);
     platform::FileAssociation association;
     association.extension = ".Tek";
     association.mimeType = "application/x-plugdex-component-list";
@@ -61,11 +62,18 @@ void TpdsForm::Button1Click()
     association.subClassOf = "text/plain";
     association.iconFile = viewer;
     association.open = {"Plugdex.1", "Plugdex", viewer, false, "Open"};
-    association.edit = {"Plugdex.1-edit", "Edit", PathBytesOf(*Edit2), true, "Edit"};
+    association.edit = {"Plugdex.1-edit", "Edit", editor, true, "Edit"};
 
     std::vector<std::string> messages;
     for (const platform::AssociationFailure& failure : platform::WriteFileAssociation(association))
         messages.push_back(FailureMessage(failure));
     if (!messages.empty())
         throw catalog::Exception(JoinedMessages(messages));
+}
+
+} // namespace setup
+
+void TpdsForm::Button1Click()
+{
+    setup::MakeFileAssociation(PathBytesOf(*Edit1), PathBytesOf(*Edit2));
 }

@@ -1,6 +1,7 @@
 #include "Unitpds.h"
 
 #include "CatalogTitle.h"
+#include "Operations.h"
 #include "PathField.h"
 #include "ShortCut.h"
 
@@ -51,49 +52,23 @@ std::string JoinedMessages(const std::vector<std::string>& messages)
     return text;
 }
 
-std::string TpdsForm::DesktopFolder()
-{
-    return platform::JoinPath(platform::DesktopFolder(), "");
-}
-
-std::string TpdsForm::StartMenuFolder()
-{
-    return platform::JoinPath(platform::StartMenuFolder(), "");
-}
-
-void TpdsForm::Button5Click()
-{
-    MakeShortcuts(DesktopFolder(), {});
-}
-
-void TpdsForm::Button6Click()
-{
-    const platform::MenuFolderResult menu = platform::WriteMenuFolder(MenuFolderName);
-    if (menu.folderError != 0)
-        throw InOutError(menu.folderError);
-    std::vector<std::string> failures;
-    for (const std::string& file : menu.failures)
-        failures.push_back(catalog::EFCreateError(file).Message());
-    MakeShortcuts(platform::JoinPath(StartMenuFolder() + MenuFolderName, ""), std::move(failures));
-}
+namespace setup {
+namespace {
 
 // Reading errors and a bad icon location end the press, as they concern every
 // row alike; a launcher that can't be written, or a list refused unread, only
 // costs its own row.
-void TpdsForm::MakeShortcuts(const std::string& folder, std::vector<std::string> failures)
+void MakeShortcuts(const std::vector<ListRow>& rows, const std::string& viewer, const std::string& folder,
+                   std::vector<std::string> failures)
 {
-    const std::string viewer = PathBytesOf(*Edit1);
     TShortCut shortcut;
     std::string failedFile; // of a reading error whose message names none
     try {
-        for (int row = 0; row < ListView1->rowCount(); ++row) {
-            if (ListView1->item(row, FileColumn)->checkState() != Qt::Checked)
-                continue;
-            const std::string path = RowBytes(ListView1, row, PathColumn);
-            const std::string file = RowBytes(ListView1, row, FileColumn);
+        for (const ListRow& row : rows) {
+            const std::string list = platform::JoinPath(row.folder, row.file);
             std::string title;
             try {
-                title = ReadCatalogTitle(platform::JoinPath(path, file));
+                title = ReadCatalogTitle(list);
             } catch (const catalog::EFOpenRefused& error) {
                 // Not a list anyone wrote (a FIFO, a device, a huge file): it
                 // has no title, which costs only its own row.
@@ -104,8 +79,8 @@ void TpdsForm::MakeShortcuts(const std::string& folder, std::vector<std::string>
             shortcut.SetIconLocation(viewer + ",0");
             shortcut.SetPath(Quoted(viewer));
             shortcut.SetDescription(Quoted(title));
-            shortcut.SetWorkingDirectory(Quoted(path));
-            shortcut.SetArguments(Quoted(platform::JoinPath(path, file)));
+            shortcut.SetWorkingDirectory(Quoted(row.folder));
+            shortcut.SetArguments(Quoted(list));
 
             const std::string name = folder + title + platform::LauncherSuffix();
             if (!catalog::NamesFile(title)) {
@@ -128,4 +103,64 @@ void TpdsForm::MakeShortcuts(const std::string& folder, std::vector<std::string>
         joined.SetFile(failedFile);
         throw joined;
     }
+}
+
+} // namespace
+
+std::string DesktopFolder()
+{
+    return platform::JoinPath(platform::DesktopFolder(), "");
+}
+
+std::string StartMenuFolder()
+{
+    return platform::JoinPath(platform::StartMenuFolder(), "");
+}
+
+void MakeDesktopShortcuts(const std::vector<ListRow>& rows, const std::string& viewer)
+{
+    MakeShortcuts(rows, viewer, DesktopFolder(), {});
+}
+
+void MakeStartMenuShortcuts(const std::vector<ListRow>& rows, const std::string& viewer)
+{
+    const platform::MenuFolderResult menu = platform::WriteMenuFolder(MenuFolderName);
+    if (menu.folderError != 0)
+        throw InOutError(menu.folderError);
+    std::vector<std::string> failures;
+    for (const std::string& file : menu.failures)
+        failures.push_back(catalog::EFCreateError(file).Message());
+    MakeShortcuts(rows, viewer, platform::JoinPath(StartMenuFolder() + MenuFolderName, ""), std::move(failures));
+}
+
+} // namespace setup
+
+std::string TpdsForm::DesktopFolder()
+{
+    return setup::DesktopFolder();
+}
+
+std::string TpdsForm::StartMenuFolder()
+{
+    return setup::StartMenuFolder();
+}
+
+std::vector<setup::ListRow> TpdsForm::TickedRows() const
+{
+    std::vector<setup::ListRow> rows;
+    for (int row = 0; row < ListView1->rowCount(); ++row) {
+        if (ListView1->item(row, FileColumn)->checkState() == Qt::Checked)
+            rows.push_back({RowBytes(ListView1, row, PathColumn), RowBytes(ListView1, row, FileColumn)});
+    }
+    return rows;
+}
+
+void TpdsForm::Button5Click()
+{
+    setup::MakeDesktopShortcuts(TickedRows(), PathBytesOf(*Edit1));
+}
+
+void TpdsForm::Button6Click()
+{
+    setup::MakeStartMenuShortcuts(TickedRows(), PathBytesOf(*Edit1));
 }

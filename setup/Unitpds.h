@@ -3,6 +3,8 @@
 // launchers that open ticked component lists in the viewer.
 #pragma once
 
+#include "Operations.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -51,6 +53,8 @@ public:
     // far, which the buttons then work on as on any others.
     void ScanFolder(const std::string& folder);
 
+    // The buttons gather the window's texts for the setup operations
+    // (Operations.h), which do the work.
     // Button1: the ".Tek" association, with "Open" (Edit1) and "Edit" (Edit2).
     void Button1Click();
     // Button5, Button6: a launcher per ticked row, on the desktop or in the
@@ -76,7 +80,8 @@ private:
     void BuildControls();
     void AddRow(const std::string& folder, const std::string& name);
     void Browse(QLineEdit* edit, QFileDialog& dialog);
-    void MakeShortcuts(const std::string& folder, std::vector<std::string> failures);
+    // The rows ticked now, in list order.
+    std::vector<setup::ListRow> TickedRows() const;
 
     DialogRunner dialogRunner_;
 };

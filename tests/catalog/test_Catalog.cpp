@@ -143,7 +143,7 @@ struct FailureCase {
 void MakeFile(const CatalogFolder& folder, const std::string& relative, Make make, const std::string& bytes)
 {
     const std::string path = folder.File(relative);
-    ::unlink(path.c_str());
+    testsupport::RemoveFile(path);
     switch (make) {
     case Make::Bytes:
         folder.Write(relative, bytes);
@@ -152,7 +152,7 @@ void MakeFile(const CatalogFolder& folder, const std::string& relative, Make mak
         ASSERT_TRUE(testsupport::MakeFifo(path));
         break;
     case Make::LinkToZero:
-        ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0);
+        ASSERT_TRUE(testsupport::MakeSymlink("/dev/zero", path));
         break;
     case Make::OverBudget:
         folder.Write(relative, std::string(std::size_t {16} << 20, 'x') + "\n");
@@ -177,6 +177,8 @@ class CatalogLoadFailure : public ::testing::TestWithParam<FailureCase> {};
 TEST_P(CatalogLoadFailure, StopsAndMarksWhatWasNotRead)
 {
     const FailureCase& c = GetParam();
+    if (!testsupport::HasPosixFileKinds && (c.make == Make::Fifo || c.make == Make::LinkToZero))
+        GTEST_SKIP() << "no FIFOs or /dev/zero here";
     CatalogFolder folder;
     folder.Write("List.Tek", "Page,P\r\nTab,A\r\nTab,B\r\nTitle,Never\r\nTab,C\r\n");
     for (const std::string name : {"A", "B", "C"}) {
@@ -266,6 +268,8 @@ TEST(CatalogLoad, HostileListIsRefusedUnread)
     for (const auto& [make, why] : {std::pair{Make::Fifo, ": not a regular file"},
                                     std::pair{Make::LinkToZero, ": not a regular file"},
                                     std::pair{Make::OverBudget, ": larger than 16 MiB"}}) {
+        if (!testsupport::HasPosixFileKinds && make != Make::OverBudget)
+            continue;
         CatalogFolder folder;
         MakeFile(folder, "List.Tek", make, "");
         const long before = testsupport::PeakKiB();
@@ -311,10 +315,12 @@ TEST(CatalogSave, NeverWritesWhatWasNotReadWhole)
 // follow it to create one wherever it points.
 TEST(CatalogSave, NeverCreatesThroughADanglingLink)
 {
+    if (!testsupport::HasPosixFileKinds)
+        GTEST_SKIP() << "no symbolic links here";
     CatalogFolder folder;
     testsupport::MakeFolder(folder.File("outside"));
     folder.Write("List.Tek", "Tab,B\r\n");
-    ASSERT_EQ(::symlink("../outside/planted.txt", folder.File("Disc/B.txt").c_str()), 0);
+    ASSERT_TRUE(testsupport::MakeSymlink("../outside/planted.txt", folder.File("Disc/B.txt")));
     catalog::Catalog model = Loaded(folder);
     ASSERT_FALSE(model.loadError);
     EXPECT_EQ(model.At(0).description.state, LoadState::Absent);
@@ -461,7 +467,12 @@ TEST(CatalogSave, ConflictPathNames)
     EXPECT_EQ(catalog::ConflictPath(folder.File("Prices/A.txt"), stamp),
               folder.File("Prices/A.conflict-20261215-101500.txt"));
     folder.Write("Prices/A.conflict-20261215-101500.txt", "taken");
-    ASSERT_EQ(::symlink("nowhere", folder.File("Prices/A.conflict-20261215-101500-2.txt").c_str()), 0);
+    // A dangling link takes its name too; where there are none, a file does.
+    const std::string taken = folder.File("Prices/A.conflict-20261215-101500-2.txt");
+    if (testsupport::HasPosixFileKinds)
+        ASSERT_TRUE(testsupport::MakeSymlink("nowhere", taken));
+    else
+        folder.Write("Prices/A.conflict-20261215-101500-2.txt", "taken");
     EXPECT_EQ(catalog::ConflictPath(folder.File("Prices/A.txt"), stamp),
               folder.File("Prices/A.conflict-20261215-101500-3.txt"));
     EXPECT_EQ(catalog::ConflictStamp().size(), stamp.size());

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 using catalog::PathStyle;
 
@@ -65,15 +64,19 @@ TEST(CatalogPaths, NamesThatWouldLeaveTheirFolderNameNoFile)
 {
     for (const std::string name : {"../x", "a/b", ".", "..", "/etc/passwd"})
         EXPECT_FALSE(catalog::NamesFile(name)) << name;
-    for (const std::string name : {"7A26", "...", ".hidden", "a\\b", "Dual Amp", ""})
+    for (const std::string name : {"7A26", "...", ".hidden", "Dual Amp", ""})
         EXPECT_TRUE(catalog::NamesFile(name)) << name;
+    // Windows also takes "\\" and ":" (a drive, or a stream of the file) in a name.
+    const bool windows = platform::HostPathStyle == platform::PathStyle::Windows;
+    for (const std::string name : {"a\\b", "C:x", "a:b"})
+        EXPECT_EQ(catalog::NamesFile(name), !windows) << name;
 }
 
 TEST(CatalogPaths, OnlyExistingFilesCount)
 {
     testsupport::TempDir dir;
-    ::mkdir((dir / "Pictures").c_str(), 0755);
-    ::mkdir((dir / "Pictures/Sub.jpg").c_str(), 0755);
+    testsupport::MakeFolder(dir / "Pictures");
+    testsupport::MakeFolder(dir / "Pictures/Sub.jpg");
     testsupport::Put(dir / "Pictures/A.jpg", "");
     testsupport::Put(dir / "x.jpg", "");
 

@@ -74,6 +74,8 @@ TEST(LineFile, FailuresNameThePathAsGiven)
 
 } // namespace
 
+// A full disk, by a file size limit in a child process.
+#ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -112,3 +114,5 @@ TEST(LineFile, AWriteTheDiskCannotTakeFailsAndKeepsTheOldFile)
 }
 
 } // namespace
+
+#endif

@@ -148,9 +148,11 @@ TEST(Picture, EmptyMissingAndFolderPictures)
 // refused unread, the header naming the file and why.
 TEST(Picture, PicturesThatAreNoRegularFilesAreRefused)
 {
+    if (!testsupport::HasPosixFileKinds)
+        GTEST_SKIP() << "no FIFOs or /dev/zero here";
     TempDir dir;
     ASSERT_TRUE(testsupport::MakeFifo(dir / "fifo.jpg"));
-    ASSERT_EQ(::symlink("/dev/zero", (dir / "zero.jpg").c_str()), 0);
+    ASSERT_TRUE(testsupport::MakeSymlink("/dev/zero", dir / "zero.jpg"));
     for (const std::string& path : {dir / "fifo.jpg", dir / "zero.jpg"}) {
         try {
             catalog::ReadPictureHeader(path);

@@ -1,29 +1,59 @@
 // Small helpers shared by the GoogleTest suites: a temporary folder and raw file access.
 #pragma once
 
-#include <cstdlib>
+#include "PeakMemory.h"
+
+#include "platform/Paths.h"
+
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
 
-#include <stdlib.h>
-#include <sys/resource.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace testsupport {
+
+// Paths in the tests are host paths (platform::JoinPath), as the catalog
+// builds its own; on Windows they are UTF-8, which std::filesystem needs told.
+inline std::filesystem::path FsPath(const std::string& path)
+{
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
 
 class TempDir {
 public:
     TempDir()
     {
-        char name[] = "/tmp/plugdex-test-XXXXXX";
-        path_ = ::mkdtemp(name);
+        std::random_device random;
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        for (;;) {
+            const std::filesystem::path candidate = base / ("plugdex-test-" + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate)) {
+                const std::u8string text = candidate.u8string();
+                path_.assign(text.begin(), text.end());
+                if (platform::HostSeparator == '\\')
+                    for (char& c : path_)
+                        if (c == '/')
+                            c = '\\';
+                break;
+            }
+        }
     }
-    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+    ~TempDir()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(FsPath(path_), ignored);
+    }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    std::string operator/(const std::string& name) const { return platform::JoinPath(path_, name); }
 
 private:
     std::string path_;
@@ -31,7 +61,7 @@ private:
 
 inline std::string Slurp(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(FsPath(path), std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
@@ -39,27 +69,55 @@ inline std::string Slurp(const std::string& path)
 
 inline void Put(const std::string& path, const std::string& bytes)
 {
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::ofstream(FsPath(path), std::ios::binary) << bytes;
 }
 
 inline void MakeFolder(const std::string& path)
 {
-    std::system(("mkdir -p '" + path + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::create_directories(FsPath(path), ignored);
 }
 
+// FIFOs, devices such as /dev/zero, symbolic links made by anyone, and
+// permission bits: POSIX file system kinds that Windows has no plain
+// counterpart of. Tests of them are skipped there.
+#ifdef _WIN32
+inline constexpr bool HasPosixFileKinds = false;
+#else
+inline constexpr bool HasPosixFileKinds = true;
+#endif
+
 // A FIFO with no writer: a reader that opens it blocking waits for ever.
-inline bool MakeFifo(const std::string& path)
+inline bool MakeFifo([[maybe_unused]] const std::string& path)
 {
+#ifdef _WIN32
+    return false;
+#else
     return ::mkfifo(path.c_str(), 0644) == 0;
+#endif
+}
+
+// A symbolic link at path to target, which need not exist.
+inline bool MakeSymlink([[maybe_unused]] const std::string& target, [[maybe_unused]] const std::string& path)
+{
+#ifdef _WIN32
+    return false;
+#else
+    return ::symlink(target.c_str(), path.c_str()) == 0;
+#endif
+}
+
+inline void RemoveFile(const std::string& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove(FsPath(path), ignored);
 }
 
 // The process's peak resident memory so far, in KiB: a test bounds what one
 // step may add to it.
 inline long PeakKiB()
 {
-    rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    return static_cast<long>(PeakResidentBytes() / 1024);
 }
 
 #ifdef PLUGDEX_FIXTURES

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Makes the Windows packages: a zip and an installer (NSIS), each holding both
+# programs with every DLL and Qt plugin they need, and the sample catalog.
+#   scripts/package-windows.sh           build/windows-package/Plugdex-<v>-windows-x64.{zip,exe}
+#   scripts/package-windows.sh --check   then installs it silently under Wine,
+#                                        opens the sample catalog in the
+#                                        installed Plugdex.exe under Xvfb (a
+#                                        screenshot beside the packages) and
+#                                        uninstalls it, checking each step
+set -euo pipefail
+cd "$(dirname "$0")/.."
+here="$PWD"
+
+. scripts/windows-common.sh
+prefix="$windows_prefix"
+build="$windows_build"
+out="$here/build/windows-package"
+windows_build_targets Plugdex pdInstall
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+
+stage="$out/stage/Plugdex"
+rm -rf "$out/stage"
+mkdir -p "$stage/platforms" "$stage/styles"
+cp "$build/viewer/Plugdex.exe" "$build/setup/pdInstall.exe" "$stage/"
+for dll in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport libjpeg-62; do
+  cp "$prefix/bin/$dll.dll" "$stage/"
+done
+gcc_runtime="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")"
+cp "$gcc_runtime/libgcc_s_seh-1.dll" "$gcc_runtime/libstdc++-6.dll" /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$stage/"
+cp "$prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
+cp "$prefix/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+find "$stage" -name '*.exe' -o -name '*.dll' | xargs x86_64-w64-mingw32-strip --strip-unneeded
+cp -r examples/sample-catalog "$stage/Sample Catalog"
+cp viewer/plugdex.ico "$out/stage/"
+
+# Every file and folder the installer puts in place, for its uninstaller.
+(
+  cd "$stage"
+  find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|'
+  find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'
+) >"$out/stage/uninstall-files.nsh"
+
+zip="$out/Plugdex-$version-windows-x64.zip"
+installer="$out/Plugdex-$version-setup.exe"
+rm -f "$zip" "$installer"
+(cd "$out/stage" && zip -qr "$zip" Plugdex)
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$installer" packaging/windows/Plugdex.nsi
+echo "$zip ($(du -k "$zip" | cut -f1) KiB)"
+echo "$installer ($(du -k "$installer" | cut -f1) KiB)"
+
+[ "${1:-}" = "--check" ] || exit 0
+
+# The real run, in a Wine of its own.
+scratch="$out/wine"
+rm -rf "$scratch"
+windows_wine "$scratch"
+# The installed programs must find everything in their own folder.
+export WINEPATH=""
+unset WINEQT_QPA_PLATFORM
+programs="$WINEPREFIX/drive_c/Program Files/Plugdex"
+wine "$installer" /S
+wineserver -w
+for file in Plugdex.exe pdInstall.exe Uninstall.exe platforms/qwindows.dll "Sample Catalog/Plug-ins.Tek"; do
+  [ -f "$programs/$file" ] || { echo "not installed: $file" >&2; exit 1; }
+done
+[ -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/pdInstall.lnk" ] \
+  || { echo "no start menu entry for pdInstall" >&2; exit 1; }
+
+# The installed viewer on its sample catalog, in a window on a virtual screen.
+xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
+  wine "$1" "C:\\Program Files\\Plugdex\\Sample Catalog\\Plug-ins.Tek" &
+  viewer=$!
+  for _ in $(seq 60); do
+    sleep 1
+    xwininfo -root -tree 2>/dev/null | grep -q "Tektronix 7000 Plug-ins" && break
+  done
+  sleep 2
+  import -window root "$2"
+  xwininfo -root -tree | grep -q "Tektronix 7000 Plug-ins" || { echo "the viewer window did not open" >&2; exit 1; }
+  kill $viewer 2>/dev/null || true
+  wineserver -k
+' _ "$programs/Plugdex.exe" "$out/installed-viewer.png"
+echo "$out/installed-viewer.png"
+
+wine "$programs/Uninstall.exe" /S
+wineserver -w
+sleep 2
+if [ -e "$programs" ]; then
+  echo "left behind after uninstalling:" >&2
+  find "$programs" >&2
+  exit 1
+fi
+[ ! -e "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/pdInstall.lnk" ] \
+  || { echo "the start menu entry stayed" >&2; exit 1; }
+wineserver -k 2>/dev/null || true
+echo "installed, ran and uninstalled under Wine"

@@ -1,0 +1,36 @@
+// What the setup window's buttons do, as plain functions of the window's
+// texts, so the window only gathers them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace setup {
+
+// Makes the viewer the handler of ".Tek" files, with the commands "Open"
+// (viewer) and "Edit" (editor); the paths are taken as given. Throws a
+// catalog::Exception listing, a line each, what could not be written.
+void MakeFileAssociation(const std::string& viewer, const std::string& editor);
+
+// A ticked row of the window's list: a component list's folder and name.
+struct ListRow {
+    std::string folder;
+    std::string file;
+};
+
+// One launcher per row on the desktop, named after the list's title, that
+// starts viewer with the list. A launcher that can't be written does not
+// stop the others; every failure is thrown at the end, a line each, in one
+// catalog::Exception. A list that can't be read ends the press at that row.
+void MakeDesktopShortcuts(const std::vector<ListRow>& rows, const std::string& viewer);
+
+// The same in the start menu's folder "Tektronix", made first (an existing
+// one is used). A folder that can't be made ends the press with
+// EInOutError before any launcher.
+void MakeStartMenuShortcuts(const std::vector<ListRow>& rows, const std::string& viewer);
+
+// The desktop and the start menu folder, each followed by the separator.
+std::string DesktopFolder();
+std::string StartMenuFolder();
+
+} // namespace setup
