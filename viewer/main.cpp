@@ -23,8 +23,6 @@ public:
     {
         if (platform::IsLocaleChangeMessage(eventType.constData(), message))
             catalog::SetDecimalSeparator(platform::LocaleDecimalSeparator());
-    LocaleWatch localeWatch;
-    application.installNativeEventFilter(&localeWatch);
         return false;
     }
 };
@@ -61,6 +59,8 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(QStringLiteral("Plugdex"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("plugdex")));
     catalog::SetDecimalSeparator(platform::LocaleDecimalSeparator());
+    LocaleWatch localeWatch;
+    application.installNativeEventFilter(&localeWatch);
 
     TTek Tek(commandLine.arguments);
 

@@ -22,8 +22,6 @@
 #include <QtTest>
 
 #include <jerror.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "TestFiles.h"
 
@@ -352,12 +350,14 @@ void tst_Main::unreadableList()
     QFETCH(bool, cancelDialog);
     QFETCH(QString, list);
     QFETCH(QString, why);
+    if (!testsupport::HasPosixFileKinds && (list == "fifo" || list == "zero"))
+        QSKIP("no FIFOs or /dev/zero here");
     Catalog catalog;
-    const QByteArray listPath = QFile::encodeName(catalog.ListPath());
+    const std::string listPath = QFile::encodeName(catalog.ListPath()).toStdString();
     if (list == "fifo")
-        QCOMPARE(::mkfifo(listPath.constData(), 0644), 0);
+        QVERIFY(testsupport::MakeFifo(listPath));
     else if (list == "zero")
-        QCOMPARE(::symlink("/dev/zero", listPath.constData()), 0);
+        QVERIFY(testsupport::MakeSymlink("/dev/zero", listPath));
     else if (list == "huge")
         catalog.List("Title,Huge\r\nPage,P\r\nTab,A\r\n" + QByteArray(16 << 20, ' '));
     const auto previous = TTek::RunOpenDialog;
