@@ -10,6 +10,9 @@
 #include <io.h>
 #include <windows.h>
 
+// The system's macro of that name would rename platform::ReplaceFile.
+#undef ReplaceFile
+
 namespace platform {
 namespace {
 
