@@ -50,7 +50,8 @@ inline constexpr std::size_t kSettingsFileBudget = 16u << 20;
 
 // Opens the file at path for reading, but only a regular file: a FIFO, a
 // device or a socket is never read (NotRegular), and the open itself does not
-// block, so a FIFO without a writer cannot hold it up. Returns the open
+// block, so a FIFO without a writer cannot hold it up (Windows: a name of the
+// device namespace, such as NUL, COM1 or a pipe, is never opened). Returns the open
 // descriptor, which the caller closes, or -1 with why in result. With
 // identity, also gives the identity of the file opened (its size included).
 int OpenRegularFile(const std::string& path, ReadResult& result, FileIdentity* identity = nullptr);
@@ -83,7 +84,10 @@ enum class ReplaceResult {
 // folder to be writable. The permission bits (and, where the process may set
 // it, the owner) of an existing file are kept, a new file gets the usual ones
 // (0666 less the umask). On any failure the old file is left exactly as it
-// was and no temporary file stays.
+// was and no temporary file stays. Windows: a file with the read-only
+// attribute is not replaced; an existing file keeps its attributes and
+// security (ReplaceFileW), and may be open in another program that shares
+// it for deleting.
 ReplaceResult ReplaceFile(const std::string& path, const std::string& contents);
 
 } // namespace platform

@@ -10,12 +10,14 @@ namespace platform {
 std::string RunningProgramFolder();
 
 // True for a regular file (links followed) that the user may execute.
+// Windows: one whose name ends in .exe, .com, .bat or .cmd.
 bool IsExecutableFile(const std::string& path);
 
-// The first folder of searchPath (a PATH-style list, ":" separated; empty
-// parts ignored) that holds an executable named name, joined with name;
-// empty when none does. A name holding "/" is returned as it is if it is
-// executable.
+// The first folder of searchPath (a PATH-style list, ":" separated, Windows:
+// ";"; empty parts ignored) that holds an executable named name, joined with
+// name; empty when none does. A name holding "/" (Windows: "", "/" or ":") is
+// returned as it is if it is executable. Windows tries name and then
+// name + ".exe" in each place.
 std::string FindProgram(const std::string& name, const std::string& searchPath);
 
 // FindProgram on the process's $PATH.

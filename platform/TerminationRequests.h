@@ -1,6 +1,9 @@
 // Requests from outside to end the program (POSIX: the signals SIGTERM and
 // SIGHUP). They arrive as data on a descriptor, so the program answers them in
 // its event loop with its full state at hand, never inside a signal handler.
+// Windows sends a program with windows no such signals: the end of the session
+// reaches it as WM_QUERYENDSESSION through the toolkit, so there
+// WatchTerminationRequests() gives -1.
 #pragma once
 
 namespace platform {

@@ -1,0 +1,40 @@
+#include "platform/UserFolders.h"
+
+#include "Wide.h"
+
+#include <windows.h>
+#include <knownfolders.h>
+#include <objbase.h>
+#include <shlobj.h>
+
+namespace platform {
+namespace {
+
+std::string KnownFolder(REFKNOWNFOLDERID id)
+{
+    PWSTR path = nullptr;
+    const HRESULT result = ::SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path);
+    std::string folder = SUCCEEDED(result) && path != nullptr ? Narrow(path) : std::string();
+    // Freed on failure too: the call may have set it.
+    ::CoTaskMemFree(path);
+    return folder;
+}
+
+} // namespace
+
+std::string DocumentsFolder()
+{
+    return KnownFolder(FOLDERID_Documents);
+}
+
+std::string DesktopFolder()
+{
+    return KnownFolder(FOLDERID_Desktop);
+}
+
+std::string StartMenuFolder()
+{
+    return KnownFolder(FOLDERID_StartMenu);
+}
+
+} // namespace platform

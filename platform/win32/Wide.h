@@ -1,0 +1,16 @@
+// The backend's boundary with the system: paths and texts are UTF-8 in this
+// program and UTF-16 in the wide-character Windows interfaces.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Bytes that are not UTF-8 become U+FFFD, as the toolkit's own conversion
+// does, so a text never shrinks to nothing on its way to the system.
+std::wstring Wide(const std::string& text);
+
+// Unpaired surrogates (possible in NTFS names) become U+FFFD.
+std::string Narrow(const std::wstring& text);
+
+} // namespace platform
