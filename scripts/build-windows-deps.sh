@@ -13,7 +13,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 cache="${PLUGDEX_WINDOWS_CACHE:-$HOME/.cache/plugdex-windows}"
 prefix="$cache/prefix"
 stamp="$prefix/.plugdex-stamp"
-recipe="$(sha256sum "$0" "$here/cmake/mingw-w64-x86_64.cmake" | sha256sum | cut -c1-16)"
+recipe="$(cat "$0" "$here/cmake/mingw-w64-x86_64.cmake" | sha256sum | cut -c1-16)"
 
 "$here/scripts/install-windows-deps.sh"
 
