@@ -293,6 +293,10 @@ ReplaceResult ReplaceFile(const std::string& path, const std::string& contents)
     std::wstring target = Wide(path);
     if (IsDevicePath(target))
         return ReplaceResult::CannotCreate;
+    // The temporary file goes beside the target, whichever separator names
+    // its folder ("/" is a name's character only after "\\?\").
+    if (target.rfind(L"\\\\?\\", 0) != 0)
+        std::replace(target.begin(), target.end(), L'/', L'\\');
 
     WIN32_FILE_ATTRIBUTE_DATA data {};
     const bool exists = ::GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &data) != FALSE;

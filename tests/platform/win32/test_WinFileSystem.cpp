@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <io.h>
 
@@ -36,7 +37,13 @@ TEST(WinReplaceFile, CreatesAndReplacesWithoutLeavingTemporaries)
     EXPECT_EQ(Slurp(file), std::string("t\0wo\r\n", 6));
     ASSERT_EQ(platform::ReplaceFile(file, ""), ReplaceResult::Ok);
     EXPECT_EQ(Slurp(file), "");
-    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"Pr\xC3\xBC" "fliste \xE2\x82\xAC.tek"});
+    // A forward slash separates as well as a backslash.
+    ASSERT_EQ(platform::ReplaceFile(dir.path() + "/forward.tek", "x"), ReplaceResult::Ok);
+    ASSERT_EQ(platform::ReplaceFile(dir.path() + "/forward.tek", "y"), ReplaceResult::Ok);
+    EXPECT_EQ(Slurp(dir / "forward.tek"), "y");
+    std::vector<std::string> names = Names(dir.path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Pr\xC3\xBC" "fliste \xE2\x82\xAC.tek", "forward.tek"}));
 }
 
 TEST(WinReplaceFile, WhatCannotBeReplacedStaysAsItWas)
