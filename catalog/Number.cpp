@@ -3,9 +3,11 @@
 #include "Errors.h"
 
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 
 namespace catalog {
 namespace {
@@ -15,6 +17,24 @@ std::atomic<char> g_decimalSeparator{'.'};
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// MinGW's std::from_chars reads a long double only to a double's precision and
+// range ("1E500" fails there); its own strtold reads the whole of it. The text
+// is digits, "e" and an exponent, so no locale is involved.
+std::from_chars_result FromChars(const std::string& text, long double& value)
+{
+#ifdef __MINGW32__
+    char* end = nullptr;
+    errno = 0;
+    value = __mingw_strtold(text.c_str(), &end);
+    const std::errc error = errno == ERANGE ? std::errc::result_out_of_range
+        : end == text.c_str()               ? std::errc::invalid_argument
+                                            : std::errc();
+    return {text.data() + (end - text.c_str()), error};
+#else
+    return std::from_chars(text.data(), text.data() + text.size(), value);
+#endif
 }
 
 } // namespace
@@ -87,7 +107,7 @@ long double ReadNumber(const std::string& text, char decimalSeparator)
     normal += std::to_string(exponent - fractionDigits);
 
     long double value = 0;
-    const auto [end, error] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
+    const auto [end, error] = FromChars(normal, value);
     if (error == std::errc::result_out_of_range) {
         // Too small to hold is zero; too large to hold is not a number.
         const auto firstSignificant = digits.find_first_not_of('0');

@@ -36,6 +36,9 @@ windows_wine() {
   # Wine passes no QT_* variable on to a Windows program; Qt reads WINEQT_*
   # there instead. QtTest logs to the debugger otherwise.
   export WINEQT_QPA_PLATFORM=offscreen
+  # Qt's offscreen platform reads font files from a folder rather than asking
+  # the system: Debian's DejaVu fonts, as the Linux tests have.
+  export WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\dejavu'
   export WINEQT_FORCE_STDERR_LOGGING=1
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i >/dev/null 2>&1

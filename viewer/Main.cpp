@@ -16,6 +16,7 @@
 
 #include "catalog/Number.h"
 #include "platform/Locale.h"
+#include "platform/Paths.h"
 #include "ui/ErrorReport.h"
 #include "ui/LongWork.h"
 #include "ui/PathBytes.h"
@@ -56,8 +57,11 @@ namespace {
 std::vector<std::string> FileNames(const QStringList& texts)
 {
     std::vector<std::string> names;
+    // Where names are text (Windows), a path is that text with the system's
+    // separators; elsewhere the bytes the file system holds.
     for (const QString& text : texts)
-        names.push_back(QFile::encodeName(text).toStdString());
+        names.push_back(platform::FileNamesAreText ? QDir::toNativeSeparators(text).toStdString()
+                                                   : QFile::encodeName(text).toStdString());
     return names;
 }
 

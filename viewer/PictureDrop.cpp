@@ -10,8 +10,10 @@
 
 #include "catalog/Errors.h"
 #include "catalog/PictureReplace.h"
+#include "platform/Paths.h"
 #include "ui/ErrorReport.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QMessageBox>
 #include <QMimeData>
@@ -108,6 +110,9 @@ std::string LocalFileBytes(const QUrl& url)
 {
     if (!url.isLocalFile())
         return {};
+    // Where names are text (Windows), the path is that text in the system's style.
+    if (platform::FileNamesAreText)
+        return QDir::toNativeSeparators(url.toLocalFile()).toStdString();
     // The path as encoded keeps "%E9" where decoding would lose the byte.
     return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }

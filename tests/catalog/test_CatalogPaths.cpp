@@ -42,21 +42,23 @@ INSTANTIATE_TEST_SUITE_P(Paths, FolderOfPathTable, ::testing::Values(
 
 TEST(CatalogPaths, ABareFileNameHasTheCurrentFolderAsCatalogFolder)
 {
+    using testsupport::HostPath;
     EXPECT_EQ(catalog::CatalogDirOf("List.Tek"), ".");
-    EXPECT_EQ(catalog::CatalogDirOf("/List.Tek"), "/");
-    EXPECT_EQ(catalog::CatalogDirOf("/cat/List.Tek"), "/cat");
+    EXPECT_EQ(catalog::CatalogDirOf(HostPath("/List.Tek")), HostPath("/"));
+    EXPECT_EQ(catalog::CatalogDirOf(HostPath("/cat/List.Tek")), HostPath("/cat"));
 }
 
 TEST(CatalogPaths, ModuleFilesAreFormedByPlainJoining)
 {
-    const auto paths = catalog::MakeModulePaths("/cat", "Dual Amp");
-    EXPECT_EQ(paths.picture, "/cat/Pictures/Dual Amp.jpg");
-    EXPECT_EQ(paths.description, "/cat/Disc/Dual Amp.txt");
-    EXPECT_EQ(paths.prices, "/cat/Prices/Dual Amp.txt");
+    using testsupport::HostPath;
+    const auto paths = catalog::MakeModulePaths(HostPath("/cat"), "Dual Amp");
+    EXPECT_EQ(paths.picture, HostPath("/cat/Pictures/Dual Amp.jpg"));
+    EXPECT_EQ(paths.description, HostPath("/cat/Disc/Dual Amp.txt"));
+    EXPECT_EQ(paths.prices, HostPath("/cat/Prices/Dual Amp.txt"));
     EXPECT_TRUE(paths.namesFiles);
 
-    const auto root = catalog::MakeModulePaths("/", "");
-    EXPECT_EQ(root.picture, "//Pictures/.jpg");
+    const auto root = catalog::MakeModulePaths(HostPath("/"), "");
+    EXPECT_EQ(root.picture, HostPath("//Pictures/.jpg"));
     EXPECT_TRUE(root.namesFiles);
 }
 

@@ -2,6 +2,8 @@
 // without a single error and show every kind of record and file it promises.
 #include "catalog/Catalog.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <exception>
@@ -11,7 +13,7 @@ namespace {
 TEST(SampleCatalog, EveryModuleLoadsAndSummarizes)
 {
     catalog::Catalog model;
-    model.Load(std::string(PLUGDEX_SAMPLE_CATALOG) + "/Plug-ins.Tek");
+    model.Load(testsupport::BuildTreePath(PLUGDEX_SAMPLE_CATALOG "/Plug-ins.Tek"));
     ASSERT_FALSE(model.loadError);
     int withoutFiles = 0;
     for (const catalog::Module& module : model.modules) {

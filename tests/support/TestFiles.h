@@ -53,7 +53,14 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return platform::JoinPath(path_, name); }
+    // name may hold "/" between its parts, taken as the host's separator.
+    std::string operator/(std::string name) const
+    {
+        for (char& c : name)
+            if (c == '/')
+                c = platform::HostSeparator;
+        return platform::JoinPath(path_, name);
+    }
 
 private:
     std::string path_;
@@ -120,10 +127,27 @@ inline long PeakKiB()
     return static_cast<long>(PeakResidentBytes() / 1024);
 }
 
+// A path written with "/", in the host's style.
+inline std::string HostPath(std::string path)
+{
+    for (char& c : path)
+        if (c == '/')
+            c = platform::HostSeparator;
+    return path;
+}
+
+// A path of the machine that built the tests (the fixtures, the sample
+// catalog) as a test sees it: the Windows tests run under Wine, which shows
+// that machine's root as drive Z:.
+inline std::string BuildTreePath(const std::string& path)
+{
+    return platform::FileNamesAreText ? "Z:" + HostPath(path) : path;
+}
+
 #ifdef PLUGDEX_FIXTURES
 inline std::string Fixture(const std::string& name)
 {
-    return std::string(PLUGDEX_FIXTURES) + "/" + name;
+    return BuildTreePath(std::string(PLUGDEX_FIXTURES) + "/" + name);
 }
 #endif
 

@@ -63,7 +63,11 @@ public:
             WriteFile(Path(name), bytes);
     }
 
-    QString Path(const QString& relative) const { return dir.path() + QLatin1Char('/') + relative; }
+    // In the system's style, as the window shows and forms paths.
+    QString Path(const QString& relative) const
+    {
+        return QDir::toNativeSeparators(dir.path() + QLatin1Char('/') + relative);
+    }
     QString ListPath() const { return Path(QStringLiteral("List.Tek")); }
     QString PricesPath(const QString& module) const { return Path(QStringLiteral("Prices/") + module + ".txt"); }
     QString DiscPath(const QString& module) const { return Path(QStringLiteral("Disc/") + module + ".txt"); }

@@ -32,7 +32,11 @@ public:
             QDir(dir_.path()).mkdir(QString::fromLatin1(folder));
     }
 
-    QString Path(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
+    // In the system's style, as the window shows and forms paths.
+    QString Path(const QString& relative) const
+    {
+        return QDir::toNativeSeparators(dir_.path() + QLatin1Char('/') + relative);
+    }
     QString ListPath() const { return Path(QStringLiteral("List.Tek")); }
 
     void Write(const QString& relative, const QByteArray& bytes) const

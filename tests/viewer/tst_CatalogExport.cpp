@@ -8,6 +8,8 @@
 
 #include "JpegMaker.h"
 
+#include "platform/Paths.h"
+
 #include <QAction>
 #include <QFileDialog>
 #include <QPrintDialog>
@@ -45,6 +47,14 @@ QString Run(const QString& program, const QStringList& arguments)
         qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
     return QString::fromUtf8(process.readAllStandardOutput());
 }
+
+// poppler's tools are programs of the build machine, which a Windows test
+// under Wine cannot start.
+#ifdef _WIN32
+constexpr bool PopplerRuns = false;
+#else
+constexpr bool PopplerRuns = true;
+#endif
 
 int PageCount(const QString& pdf)
 {
@@ -106,14 +116,17 @@ private slots:
 void tst_CatalogExport::summaryCsvInFileOrder()
 {
     // A UTF-8 list naming a module with a comma and quotes, and a price file
-    // in Windows-1252.
+    // in Windows-1252. Windows takes no quote in a file name: there the name
+    // has a comma only, and the vendor's quotes are left to show the doubling.
+    const QByteArray name = platform::FileNamesAreText ? "7A22, Diff" : "7A22, \"Diff\"";
+    const QByteArray quoted = "\"" + QByteArray(name).replace("\"", "\"\"") + "\"";
     const fixture::Catalog catalog(
-        {}, {{"List.Tek", "Page,Plug-ins\r\nTab,\"7A22, \"\"Diff\"\"\"\r\nTab,Blank\r\nTab,\"7B Ger\xC3\xA4t\"\r\n"},
-             {"Prices/7A22, \"Diff\".txt", "Cobalt,75\r\n\"Bay \"\"Surplus\"\"\",\"1,250.00\"\r\n"},
+        {}, {{"List.Tek", "Page,Plug-ins\r\nTab," + quoted + "\r\nTab,Blank\r\nTab,\"7B Ger\xC3\xA4t\"\r\n"},
+             {"Prices/" + QString::fromUtf8(name) + ".txt", "Cobalt,75\r\n\"Bay \"\"Surplus\"\"\",\"1,250.00\"\r\n"},
              {"Prices/7B Ger\xC3\xA4t.txt", "M\xFCller,9\r\n"}});
     fixture::Window window(catalog);
     const QByteArray expected = "Module,Low ,Low Vendor,High,High Vendor\r\n"
-                                "\"7A22, \"\"Diff\"\"\",75,Cobalt,\"1,250.00\",\"Bay \"\"Surplus\"\"\"\r\n"
+                                + quoted + ",75,Cobalt,\"1,250.00\",\"Bay \"\"Surplus\"\"\"\r\n"
                                 "Blank,,,,\r\n"
                                 "7B Ger\xC3\xA4t,9,M\xC3\xBCller,9,M\xC3\xBCller\r\n";
 
@@ -155,6 +168,8 @@ void tst_CatalogExport::summaryCsvCancelledOrNotWritable()
 
 void tst_CatalogExport::pdfHoldsTheCatalogThenTheSummary()
 {
+    if (!PopplerRuns)
+        QSKIP("no pdfinfo, pdftotext or pdfimages to read the PDF with");
     const fixture::Catalog catalog = ReportCatalog(ShortDescription);
     fixture::Window window(catalog);
     fixture::ErrorRecorder errors;
@@ -183,6 +198,8 @@ void tst_CatalogExport::pdfHoldsTheCatalogThenTheSummary()
 
 void tst_CatalogExport::pdfPicturesAreDecodedSmall()
 {
+    if (!PopplerRuns)
+        QSKIP("no pdfinfo, pdftotext or pdfimages to read the PDF with");
     const fixture::Catalog catalog = ReportCatalog(ShortDescription);
     fixture::Window window(catalog);
     const QString pdf = catalog.Path(QStringLiteral("catalog.pdf"));
@@ -204,6 +221,8 @@ void tst_CatalogExport::pdfPicturesAreDecodedSmall()
 
 void tst_CatalogExport::longCatalogRunsOverPages()
 {
+    if (!PopplerRuns)
+        QSKIP("no pdfinfo, pdftotext or pdfimages to read the PDF with");
     QByteArray description;
     for (int line = 1; line <= 200; ++line)
         description += "Line " + QByteArray::number(line) + " of the description\r\n";
@@ -224,6 +243,8 @@ void tst_CatalogExport::longCatalogRunsOverPages()
 
 void tst_CatalogExport::printGoesToThePrinterTheDialogSetUp()
 {
+    if (!PopplerRuns)
+        QSKIP("no pdfinfo, pdftotext or pdfimages to read the PDF with");
     const fixture::Catalog catalog = ReportCatalog(ShortDescription);
     fixture::Window window(catalog);
     fixture::ErrorRecorder errors;

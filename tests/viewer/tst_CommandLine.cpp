@@ -3,12 +3,14 @@
 // not valid UTF-8 reaching the catalog byte for byte.
 #include "ViewerFixture.h"
 
+#include "platform/Paths.h"
 #include "ui/CommandLine.h"
+#include "ui/PathBytes.h"
+
+#include "TestFiles.h"
 
 #include <QProcess>
 #include <QTest>
-
-#include <sys/stat.h>
 
 using fixture::Reports;
 
@@ -36,39 +38,30 @@ ui::CommandLineSyntax SetupSyntax()
     return syntax;
 }
 
-const std::string Latin1Folder = "Katalog f\xFCr Ger\xE4te"; // "für Geräte" in Latin-1
-
-void PutFile(const std::string& path, const std::string& bytes)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    QVERIFY(file != nullptr);
-    QCOMPARE(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
-    std::fclose(file);
-}
+// "für Geräte" in Latin-1; where file names are text (Windows), that text.
+const std::string Latin1Folder =
+    platform::FileNamesAreText ? "Katalog f\xC3\xBCr Ger\xC3\xA4te" : "Katalog f\xFCr Ger\xE4te";
 
 // A one-module catalog in a folder whose name is Latin-1 bytes, which
 // QTemporaryDir could not remove.
 class Latin1Catalog {
 public:
-    Latin1Catalog() : dir_(QFile::encodeName(root_.path()).toStdString() + "/" + Latin1Folder)
+    Latin1Catalog() : dir_(platform::JoinPath(ui::PathBytes(root_.path()), Latin1Folder))
     {
-        ::mkdir(dir_.c_str(), 0755);
-        ::mkdir((dir_ + "/Prices").c_str(), 0755);
-        PutFile(ListPath(), "Title,Latin\r\nPage,P\r\nTab,M\r\n");
-        PutFile(dir_ + "/Prices/M.txt", "Acme,120\r\n");
+        testsupport::MakeFolder(platform::JoinPath(dir_, "Prices"));
+        testsupport::Put(ListPath(), "Title,Latin\r\nPage,P\r\nTab,M\r\n");
+        testsupport::Put(platform::JoinPath(platform::JoinPath(dir_, "Prices"), "M.txt"), "Acme,120\r\n");
     }
     ~Latin1Catalog()
     {
-        ::unlink((dir_ + "/Prices/M.txt").c_str());
-        ::rmdir((dir_ + "/Prices").c_str());
-        ::unlink(ListPath().c_str());
-        ::rmdir(dir_.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(testsupport::FsPath(dir_), ignored);
     }
     Latin1Catalog(const Latin1Catalog&) = delete;
     Latin1Catalog& operator=(const Latin1Catalog&) = delete;
 
     const std::string& Dir() const { return dir_; }
-    std::string ListPath() const { return dir_ + "/List.Tek"; }
+    std::string ListPath() const { return platform::JoinPath(dir_, "List.Tek"); }
 
 private:
     QTemporaryDir root_;
@@ -166,7 +159,7 @@ void tst_CommandLine::programs_data()
 
     const QString version = QStringLiteral(PLUGDEX_VERSION);
     for (const QString& program : {QStringLiteral(PLUGDEX_VIEWER), QStringLiteral(PLUGDEX_SETUP)}) {
-        const QString name = QFileInfo(program).fileName();
+        const QString name = QFileInfo(program).completeBaseName();
         QTest::addRow("%s --help", qPrintable(name)) << program << QStringList{"--help"} << 0
                                                      << "Usage: " + name + " [options]" << "";
         QTest::addRow("%s --version", qPrintable(name))
@@ -197,9 +190,11 @@ void tst_CommandLine::programs()
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), exitCode);
-    const QString stdoutText = QString::fromUtf8(process.readAllStandardOutput());
+    // Lines end as text files do on the system (Windows: CR LF).
+    const auto text = [](const QByteArray& bytes) { return QString::fromUtf8(bytes).replace("\r\n", "\n"); };
+    const QString stdoutText = text(process.readAllStandardOutput());
     QVERIFY2(out.isEmpty() ? stdoutText.isEmpty() : stdoutText.startsWith(out), qPrintable(stdoutText));
-    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), err);
+    QCOMPARE(text(process.readAllStandardError()), err);
 }
 
 void tst_CommandLine::latin1Path_data()
@@ -220,7 +215,10 @@ void tst_CommandLine::latin1Path()
     if (fromDialog) {
         // A file dialog shows the name decoded, with replacement characters.
         const auto previous = TTek::RunOpenDialog;
-        TTek::RunOpenDialog = [&](QFileDialog&) { return QFile::decodeName(QByteArray::fromStdString(list)); };
+        TTek::RunOpenDialog = [&](QFileDialog&) {
+            return platform::FileNamesAreText ? QString::fromStdString(list)
+                                              : QFile::decodeName(QByteArray::fromStdString(list));
+        };
         tek = std::make_unique<TTek>(std::vector<std::string>{});
         TTek::RunOpenDialog = previous;
     } else {

@@ -6,6 +6,8 @@
 
 #include "PeakMemory.h"
 
+#include "platform/Paths.h"
+
 #include <QDirIterator>
 #include <QPlainTextEdit>
 #include <QTreeView>
@@ -104,8 +106,11 @@ void tst_HostileCatalog::hostileNames_data()
     QTest::newRow("climbs out through its path")
         << QByteArray("Tab,\"In/../../../Out\"") << QByteArray("In/../../../Out") << false << false << "In/../../../Out";
     QTest::newRow("dot dot") << QByteArray("Tab,..") << QByteArray("..") << false << false << "..";
+    // Windows takes no control character in a file name, so there the file
+    // cannot be created and saving fails as for any such file.
+    const bool controlsInNames = platform::HostPathStyle == platform::PathStyle::Posix;
     QTest::newRow("control bytes") << QByteArray("Tab,\"a\x01" "b\x1f" "c\x7f\"") << QByteArray("a\x01" "b\x1f" "c\x7f")
-                                   << true << true << "a\x01" "b\x1f" "c\x7f";
+                                   << true << controlsInNames << "a\x01" "b\x1f" "c\x7f";
     // Longer than a file name may be: it names a file no system can create.
     QTest::newRow("4,000 bytes") << "Tab," + QByteArray(4000, 'L') << QByteArray(4000, 'L') << true << false
                                  << QString(256, 'L') + QChar(0x2026);
@@ -147,7 +152,7 @@ void tst_HostileCatalog::hostileNames()
         QCOMPARE(reports.texts, QStringList{});
         files << "Disc/" + QString::fromUtf8(name) + ".txt";
     } else {
-        const QString description = catalog.Path("Disc/" + QString::fromUtf8(name) + ".txt");
+        const QString description = catalog.Path("Disc/") + QString::fromUtf8(name) + ".txt";
         QCOMPARE(reports.texts, QStringList{"Cannot create file " + description + "."});
         QCOMPARE(reports.files, QStringList{QString()}); // named in the message already
     }

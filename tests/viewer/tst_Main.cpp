@@ -263,7 +263,7 @@ void tst_Main::bareFileName()
 
     QCOMPARE(reports.texts, QStringList());
     QCOMPARE(tek->CatalogDir, std::string("."));
-    QCOMPARE(tek->Model.At(0).picture.path, std::string("./Pictures/M.jpg"));
+    QCOMPARE(tek->Model.At(0).picture.path, testsupport::HostPath("./Pictures/M.jpg"));
     QCOMPARE(InfoCheck(*tek, 0), Qt::Checked);
 }
 

@@ -10,6 +10,7 @@
 #include "SheetText.h"
 
 #include "catalog/Picture.h"
+#include "platform/Paths.h"
 
 #include <QMimeData>
 #include <QtTest>
@@ -96,7 +97,8 @@ void tst_PictureDrop::drop_data()
     QTest::newRow("not a JPEG, not asked over a picture") << int(A) << "notes.jpg" << true << 0 << false << noJpeg;
     QTest::newRow("empty file") << int(B) << "empty.jpg" << true << 0 << false << "Division by zero.";
     QTest::newRow("name forms no path")
-        << int(BadName) << "new.jpg" << true << 0 << false << "Cannot create file %1/Pictures/x/y.jpg.";
+        << int(BadName) << "new.jpg" << true << 0 << false
+        << QStringLiteral("Cannot create file %1") + QDir::separator() + "Pictures" + QDir::separator() + "x/y.jpg.";
 }
 
 void tst_PictureDrop::drop()
@@ -201,11 +203,19 @@ void tst_PictureDrop::onlyOneLocalFile()
 
 void tst_PictureDrop::localFileBytes()
 {
-    QCOMPARE(picturedrop::LocalFileBytes(QUrl::fromLocalFile("/tmp/a b.jpg")), std::string("/tmp/a b.jpg"));
-    QCOMPARE(picturedrop::LocalFileBytes(QUrl::fromEncoded("file:///tmp/caf%E9.jpg")),
-             std::string("/tmp/caf\xE9.jpg"));
-    QCOMPARE(picturedrop::LocalFileBytes(QUrl::fromEncoded("file:///tmp/caf%C3%A9.jpg")),
-             std::string("/tmp/caf\xC3\xA9.jpg"));
+    if (platform::FileNamesAreText) {
+        QCOMPARE(picturedrop::LocalFileBytes(QUrl::fromLocalFile("C:/Pictures/a b.jpg")),
+                 std::string("C:\\Pictures\\a b.jpg"));
+        QCOMPARE(picturedrop::LocalFileBytes(QUrl::fromEncoded("file:///C:/caf%C3%A9.jpg")),
+                 std::string("C:\\caf\xC3\xA9.jpg"));
+    } else {
+        QCOMPARE(picturedrop::LocalFileBytes(QUrl::fromLocalFile("/tmp/a b.jpg")), std::string("/tmp/a b.jpg"));
+        // Bytes that are not UTF-8 stay as they are.
+        QCOMPARE(picturedrop::LocalFileBytes(QUrl::fromEncoded("file:///tmp/caf%E9.jpg")),
+                 std::string("/tmp/caf\xE9.jpg"));
+        QCOMPARE(picturedrop::LocalFileBytes(QUrl::fromEncoded("file:///tmp/caf%C3%A9.jpg")),
+                 std::string("/tmp/caf\xC3\xA9.jpg"));
+    }
     QCOMPARE(picturedrop::LocalFileBytes(QUrl("https://example.com/a.jpg")), std::string());
 }
 

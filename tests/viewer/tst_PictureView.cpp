@@ -27,7 +27,10 @@ constexpr std::size_t kBudget = 64u * 1024u * 1024u;
 
 class Pictures {
 public:
-    std::string Path(const QString& name) const { return (dir_.path() + QLatin1Char('/') + name).toStdString(); }
+    std::string Path(const QString& name) const
+    {
+        return QDir::toNativeSeparators(dir_.path() + QLatin1Char('/') + name).toStdString();
+    }
 
     std::string Jpeg(const QString& name, int width, int height, int noise = 0) const
     {
@@ -339,7 +342,9 @@ void tst_PictureView::sheetInFrontGoesBeforePrefetches()
 void tst_PictureView::flippingLeavesNoBacklog()
 {
     Pictures pictures;
-    const std::string busy = pictures.Jpeg("Busy.jpg", 3000, 2000);
+    // Noise, so its entropy decoding keeps the worker busy while the rest ask
+    // even in a fast build.
+    const std::string busy = pictures.Jpeg("Busy.jpg", 3000, 2000, 64);
     std::vector<std::string> flipped;
     for (int index = 0; index < 12; ++index)
         flipped.push_back(pictures.Jpeg(QStringLiteral("Sheet%1.jpg").arg(index), 160, 120));

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QtTest>
@@ -184,7 +185,7 @@ void TestWindowsDesktop::shortcutsOnTheDesktopAndInTheStartMenu()
             QCOMPARE(link.iconFile, viewer);
             QCOMPARE(link.iconIndex, 0);
             const QString copy = out + QLatin1Char('\\') + (place == desktop ? "desktop-" : "menu-")
-                + QLatin1String(folder).replace(QLatin1Char(' '), QLatin1Char('-')) + QStringLiteral(".lnk");
+                + QString::fromLatin1(folder).replace(QLatin1Char(' '), QLatin1Char('-')) + QStringLiteral(".lnk");
             QFile::remove(copy);
             QVERIFY(QFile::copy(file, copy));
         }
