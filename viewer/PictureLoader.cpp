@@ -355,6 +355,7 @@ void PictureLoader::Run()
             return;
         }
         job->started = true;
+        ++started_;
         job->startedAsPrefetch = job->priority == Priority::Prefetch;
         if (job->startedAsPrefetch)
             ++prefetchesRunning_;

@@ -67,6 +67,8 @@ public:
     bool Idle() const;
     // Files decoded so far (fits of a known decode not counted).
     int Decodes() const { return decodes_.load(); }
+    // Requests a worker has taken up so far.
+    int Started() const { return started_.load(); }
 
 signals:
     // A fit of path arrived (null when the file could not be read at all);
@@ -121,5 +123,6 @@ private:
     int prefetchesRunning_ = 0;
     bool closing_ = false;
     std::atomic<int> decodes_ = 0;
+    std::atomic<int> started_ = 0;
     QThreadPool pool_; // last: destroyed first, once no job runs
 };

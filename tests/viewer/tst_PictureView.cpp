@@ -352,6 +352,8 @@ void tst_PictureView::flippingLeavesNoBacklog()
     PictureLoader loader(cache, 1);
     QSignalSpy dropped(&loader, &PictureLoader::Dropped);
     loader.Request(busy, 8, {QSize(3000, 2000), 1.0}, PictureLoader::Priority::Show);
+    // A thread can take a while to start (under Wine, say).
+    QTRY_VERIFY(loader.Started() >= 1);
 
     // The control in front asks while the worker is busy, then twelve more
     // sheets ask after it: it is dropped with the oldest, and asks again.
