@@ -28,6 +28,8 @@ windows_wine() {
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
   export WINEARCH=win64
+  # Windows names become UTF-8 file names, whatever the machine's locale.
+  export LC_ALL=C.UTF-8
   # The DLLs a cross-built program needs: Qt's and libjpeg-turbo's, and the
   # compiler's runtime.
   local runtime
