@@ -21,7 +21,7 @@ version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 stage="$out/stage/Plugdex"
 rm -rf "$out/stage"
 mkdir -p "$stage/platforms" "$stage/styles"
-cp "$build/viewer/Plugdex.exe" "$build/setup/pdInstall.exe" "$stage/"
+cp "$build/Plugdex.exe" "$build/pdInstall.exe" "$stage/"
 for dll in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport libjpeg-62; do
   cp "$prefix/bin/$dll.dll" "$stage/"
 done

@@ -2,7 +2,9 @@
 ; Files, a start menu entry for the setup tool, and an uninstaller that takes
 ; all of it away again. Built by scripts/package-windows.sh:
 ;   makensis -DVERSION=<version> -DSTAGE=<staged folder> -DOUTFILE=<installer> Plugdex.nsi
-Unicode true
+; A 64-bit installer for 64-bit programs (it also runs where Windows has no
+; 32-bit part, as in a 64-bit-only Wine).
+Target amd64-unicode
 !include "MUI2.nsh"
 !include "x64.nsh"
 
