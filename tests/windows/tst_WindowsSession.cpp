@@ -1,0 +1,62 @@
+// The end of the Windows session reaches the viewer as WM_QUERYENDSESSION on
+// its window, and its edits are saved then, as on a POSIX system's SIGTERM.
+// Needs Qt's own Windows platform (a real window), so it runs under Wine on a
+// virtual X server.
+#include "Main.h"
+#include "ModuleSheet.h"
+#include "SessionSave.h"
+
+#include "ui/ErrorReport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <windows.h>
+
+class TestWindowsSession : public QObject {
+    Q_OBJECT
+
+private slots:
+    void queryEndSessionSavesTheEdits();
+};
+
+void TestWindowsSession::queryEndSessionSavesTheEdits()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("windows"));
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Disc")));
+    const QString list = QDir::toNativeSeparators(dir.path() + QStringLiteral("/List.Tek"));
+    const QString description = QDir::toNativeSeparators(dir.path() + QStringLiteral("/Disc/7A26.txt"));
+    for (const auto& [path, bytes] : {std::pair{list, QByteArray("Page,P\r\nTab,7A26\r\n")},
+                                      std::pair{description, QByteArray("old")}}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QStringList reports;
+    ui::SetErrorSink([&](const std::string&, const std::string& text, const std::string&) {
+        reports << QString::fromStdString(text);
+    });
+
+    TTek window(QStringList {list});
+    InstallSessionSave(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ModuleSheet* sheet = window.ShowModule(0);
+    QVERIFY(sheet != nullptr);
+    sheet->Memo->setPlainText(QStringLiteral("typed before the session ended"));
+
+    const auto hwnd = reinterpret_cast<HWND>(window.winId());
+    QCOMPARE(SendMessageW(hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), LRESULT(TRUE));
+    QFile saved(description);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("typed before the session ended"));
+    QCOMPARE(reports, QStringList());
+    ui::SetErrorSink({});
+}
+
+QTEST_MAIN(TestWindowsSession)
+#include "tst_WindowsSession.moc"
