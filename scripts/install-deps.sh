@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Plugdex needs to build, run and test.
+# Installs the Debian packages Plugdex needs to build, run and test, and the
+# further packages named as arguments (scripts/install-windows-deps.sh).
 # Quick and silent when everything is already there.
 set -euo pipefail
 
@@ -22,6 +23,7 @@ packages=(
   qt6-l10n-tools
   # the viewer's tests read the exported PDF with pdftotext and pdfinfo
   poppler-utils
+  "$@"
 )
 
 missing=()

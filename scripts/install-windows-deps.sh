@@ -4,8 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
-
 packages=(
   # the cross compilers; -posix for std::thread, which GoogleTest needs
   g++-mingw-w64-x86-64-posix mingw-w64-tools
@@ -18,21 +16,9 @@ packages=(
   # the tests read the launchers back with lnkinfo
   liblnk-utils
   # the installer, and the zip
-  nsis zip unzip
+  nsis zip
   # the real run: a window under a virtual X server, and its screenshot
   xvfb xauth x11-utils imagemagick
 )
 
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+scripts/install-deps.sh "${packages[@]}"
