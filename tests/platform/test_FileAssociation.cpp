@@ -59,8 +59,8 @@ TEST_F(Association, EveryFileThatCannotBeWrittenIsReturned)
 
     platform::FileAssociation a;
     a.mimeType = Type;
-    a.open = {"P", "P", "/bin/p", false};
-    a.edit = {"E", "E", "/bin/e", true};
+    a.open = {"P", "P", "/bin/p", false, "Open"};
+    a.edit = {"E", "E", "/bin/e", true, "Edit"};
     std::vector<std::string> paths;
     for (const platform::AssociationFailure& failure : platform::WriteFileAssociation(a)) {
         EXPECT_EQ(failure.kind, platform::AssociationFailure::Kind::CannotCreate);
@@ -84,8 +84,8 @@ TEST_F(Association, AListThatIsNoRegularFileIsLeftAlone)
 
     platform::FileAssociation a;
     a.mimeType = Type;
-    a.open = {"P", "P", "/bin/p", false};
-    a.edit = {"E", "E", "/bin/e", true};
+    a.open = {"P", "P", "/bin/p", false, "Open"};
+    a.edit = {"E", "E", "/bin/e", true, "Edit"};
     const std::vector<platform::AssociationFailure> failures = platform::WriteFileAssociation(a);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].path, home + "/.config/mimeapps.list");
