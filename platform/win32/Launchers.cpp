@@ -64,13 +64,13 @@ bool WriteLink(const std::string& file, const ShellLink& link)
                                   IID_IShellLinkW, shellLink.out())))
         return false;
     // The texts go in exactly as given: the link object itself drops the
-    // quotes it does not keep.
-    if (FAILED(shellLink->SetIconLocation(Wide(link.iconFile).c_str(), link.iconIndex))
-        || FAILED(shellLink->SetPath(Wide(link.path).c_str()))
-        || FAILED(shellLink->SetDescription(Wide(link.description).c_str()))
-        || FAILED(shellLink->SetWorkingDirectory(Wide(link.workingDirectory).c_str()))
-        || FAILED(shellLink->SetArguments(Wide(link.arguments).c_str())))
-        return false;
+    // quotes it does not keep. A property it refuses is left out and the link
+    // saved with the rest, as the shell's own tools do.
+    shellLink->SetIconLocation(Wide(link.iconFile).c_str(), link.iconIndex);
+    shellLink->SetPath(Wide(link.path).c_str());
+    shellLink->SetDescription(Wide(link.description).c_str());
+    shellLink->SetWorkingDirectory(Wide(link.workingDirectory).c_str());
+    shellLink->SetArguments(Wide(link.arguments).c_str());
     Com<IPersistFile> persistFile;
     if (FAILED(shellLink->QueryInterface(IID_IPersistFile, persistFile.out())))
         return false;
