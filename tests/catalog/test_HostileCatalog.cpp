@@ -77,7 +77,9 @@ TEST(HostileCatalog, AMillionOffersCostAModestMultipleOfTheirFile)
     std::string prices;
     prices.reserve(kFileBytes);
     for (int line = 0; prices.size() + 32 < kFileBytes; ++line)
-        prices += "V" + std::to_string(line % 1000) + "," + std::to_string(line % 997) + ".5\r\n";
+        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "V" + ....
+        prices += 'V';
+        prices += std::to_string(line % 1000) + "," + std::to_string(line % 997) + ".5\r\n";
     Put(folder.dir / "Prices/M.txt", prices);
     catalog::Catalog model;
     EXPECT_LT(LoadGrowth(folder, model), 4 * static_cast<long long>(prices.size()));

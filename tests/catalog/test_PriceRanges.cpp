@@ -12,7 +12,9 @@ catalog::Catalog Model(const std::vector<std::vector<catalog::PriceRow>>& offers
     catalog::Catalog model;
     for (const std::vector<catalog::PriceRow>& rows : offers) {
         catalog::Module module;
-        module.name = "M" + std::to_string(model.modules.size());
+        // Appended rather than "M" + ...: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+        module.name = "M";
+        module.name += std::to_string(model.modules.size());
         for (const catalog::PriceRow& row : rows)
             module.offers.push_back(row);
         model.modules.push_back(module);
