@@ -76,10 +76,11 @@ TEST(HostileCatalog, AMillionOffersCostAModestMultipleOfTheirFile)
     Put(folder.List(), "Page,P\r\nTab,M\r\n");
     std::string prices;
     prices.reserve(kFileBytes);
-    for (int line = 0; prices.size() + 32 < kFileBytes; ++line)
-        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "V" + ....
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "V" + ....
+    for (int line = 0; prices.size() + 32 < kFileBytes; ++line) {
         prices += 'V';
         prices += std::to_string(line % 1000) + "," + std::to_string(line % 997) + ".5\r\n";
+    }
     Put(folder.dir / "Prices/M.txt", prices);
     catalog::Catalog model;
     EXPECT_LT(LoadGrowth(folder, model), 4 * static_cast<long long>(prices.size()));
