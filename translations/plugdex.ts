@@ -12,7 +12,7 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <location filename="../ui/CommandLine.cpp" line="+26"/>
+        <location filename="../ui/CommandLine.cpp" line="+29"/>
         <source>Displays this help.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -161,7 +161,7 @@ Not read, so it is never written: %2</source>
 <context>
     <name>PriceListModel</name>
     <message>
-        <location filename="../viewer/CatalogExport.cpp" line="+74"/>
+        <location filename="../viewer/CatalogExport.cpp" line="+73"/>
         <location filename="../viewer/PriceListModel.cpp" line="+31"/>
         <source>Vendor</source>
         <translation type="unfinished"></translation>
@@ -176,7 +176,7 @@ Not read, so it is never written: %2</source>
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../viewer/PictureDrop.cpp" line="+75"/>
+        <location filename="../viewer/PictureDrop.cpp" line="+77"/>
         <source>Replace the picture %1
 with %2?</source>
         <translation type="unfinished"></translation>
@@ -213,7 +213,7 @@ with %2?</source>
 <context>
     <name>TTek</name>
     <message>
-        <location filename="../viewer/Main.cpp" line="+72"/>
+        <location filename="../viewer/Main.cpp" line="+76"/>
         <source>Tektronix 7000</source>
         <translation type="unfinished"></translation>
     </message>
@@ -284,12 +284,12 @@ with %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../viewer/ContextMenus.cpp" line="+34"/>
+        <location filename="../viewer/ContextMenus.cpp" line="+35"/>
         <source>Price Chart…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Export Summary as CSV…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -304,7 +304,7 @@ with %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+8"/>
         <source>Offers Chart…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -335,7 +335,12 @@ with %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../setup/Unitpds.cpp" line="+93"/>
+        <location line="+3"/>
+        <source>Cannot create registry key %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../setup/Unitpds.cpp" line="+95"/>
         <source>Plugdex Setup</source>
         <translation type="unfinished"></translation>
     </message>
