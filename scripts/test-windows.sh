@@ -7,10 +7,11 @@ cd "$(dirname "$0")/.."
 . scripts/windows-common.sh
 
 windows_wine "$windows_build/wine"
+# One wineserver for the whole run: left to itself it ends a few seconds after
+# its last program, and a test starting just then loses its connection.
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
 # gtest_discover_tests runs the test programs under Wine while building.
 windows_build_targets
 
-status=0
-ctest --test-dir "$windows_build" --output-on-failure -j"$(nproc)" || status=$?
-wineserver -k 2>/dev/null || true
-exit "$status"
+ctest --test-dir "$windows_build" --output-on-failure -j"$(nproc)"
