@@ -7,11 +7,12 @@ cd "$(dirname "$0")/.."
 . scripts/windows-common.sh
 
 windows_wine "$windows_build/wine"
-# One wineserver for the whole run: left to itself it ends a few seconds after
-# its last program, and a test starting just then loses its connection.
-wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 # gtest_discover_tests runs the test programs under Wine while building.
 windows_build_targets
 
-ctest --test-dir "$windows_build" --output-on-failure -j"$(nproc)"
+# A wineserver ends a few seconds after its last program, and a program
+# starting just then can lose its connection ("recvmsg: Connection reset by
+# peer"): such a test gets a second run. (A server kept running throughout
+# instead makes the shell's calls hang.)
+ctest --test-dir "$windows_build" --output-on-failure -j"$(nproc)" --repeat until-pass:2
