@@ -8,7 +8,7 @@
 // MODULES defaults to 1000, each with a 1600 x 1200 picture. FOLDER keeps the
 // generated catalog (and is reused when its list exists); without it a
 // temporary folder is used.
-#include "Main.h"
+#include "window/Main.h"
 
 #include "BenchTools.h"
 #include "CatalogGenerator.h"

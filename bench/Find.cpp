@@ -8,8 +8,8 @@
 //                  each filtering the Info list (list of all in keystrokes_ms)
 // next_ms          median of going to the next match on a sheet already built
 // rss_kib          peak resident memory at the end
-#include "FindBar.h"
-#include "Main.h"
+#include "find/FindBar.h"
+#include "window/Main.h"
 
 #include "ui/ErrorReport.h"
 

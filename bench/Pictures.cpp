@@ -9,9 +9,9 @@
 // libjpeg decode of the same file at the same scale, into memory it has
 // used before, is timed between runs for comparison. Last, the time of a
 // repaint of a drawn control 1600 x 1000.
-#include "PictureCache.h"
-#include "PictureLoader.h"
-#include "PictureView.h"
+#include "pictures/PictureCache.h"
+#include "pictures/PictureLoader.h"
+#include "pictures/PictureView.h"
 
 #include "catalog/Picture.h"
 

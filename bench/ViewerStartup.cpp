@@ -14,11 +14,11 @@
 //                  gap of a 2 ms timer meanwhile (max_timer_gap_ms), and the
 //                  picture_file and picture_target the decode was for
 // --repaint        a drawn sheet repainted at 1600 x 1000: repaint_ms (median)
-#include "Main.h"
-#include "ModuleSheet.h"
-#include "PageControl.h"
-#include "PictureLoader.h"
-#include "PictureView.h"
+#include "pictures/PictureLoader.h"
+#include "pictures/PictureView.h"
+#include "sheet/ModuleSheet.h"
+#include "tabs/PageControl.h"
+#include "window/Main.h"
 
 #include "ui/ErrorReport.h"
 

@@ -4,7 +4,7 @@
 <context>
     <name>ChartWindow</name>
     <message>
-        <location filename="../viewer/PriceChart.cpp" line="+96"/>
+        <location filename="../viewer/reports/PriceChart.cpp" line="+97"/>
         <source>(no vendor)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -20,7 +20,7 @@
 <context>
     <name>FindBar</name>
     <message>
-        <location filename="../viewer/FindBar.cpp" line="+31"/>
+        <location filename="../viewer/find/FindBar.cpp" line="+25"/>
         <source>Find in names, descriptions and vendors</source>
         <translation type="unfinished"></translation>
     </message>
@@ -40,7 +40,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+145"/>
+        <location line="+138"/>
         <source>%1 of %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -48,7 +48,7 @@
 <context>
     <name>InfoModel</name>
     <message>
-        <location filename="../viewer/InfoModel.cpp" line="+60"/>
+        <location filename="../viewer/info/InfoModel.cpp" line="+60"/>
         <source>Module</source>
         <translation type="unfinished"></translation>
     </message>
@@ -84,7 +84,7 @@
 <context>
     <name>ModuleSheet</name>
     <message>
-        <location filename="../viewer/ModuleSheet.cpp" line="+30"/>
+        <location filename="../viewer/sheet/ModuleSheet.cpp" line="+30"/>
         <source>loading stopped at an earlier error</source>
         <translation type="unfinished"></translation>
     </message>
@@ -104,7 +104,7 @@ Not read, so it is never written: %2</source>
 <context>
     <name>OffersChart</name>
     <message>
-        <location filename="../viewer/PriceChart.cpp" line="+117"/>
+        <location filename="../viewer/reports/PriceChart.cpp" line="+114"/>
         <source>Offers Chart: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -127,7 +127,7 @@ Not read, so it is never written: %2</source>
 <context>
     <name>PriceChart</name>
     <message>
-        <location line="-154"/>
+        <location line="-151"/>
         <source>Price Chart</source>
         <translation type="unfinished"></translation>
     </message>
@@ -161,14 +161,14 @@ Not read, so it is never written: %2</source>
 <context>
     <name>PriceListModel</name>
     <message>
-        <location filename="../viewer/CatalogExport.cpp" line="+73"/>
-        <location filename="../viewer/PriceListModel.cpp" line="+31"/>
+        <location filename="../viewer/sheet/PriceListModel.cpp" line="+31"/>
+        <location filename="../viewer/window/CatalogExport.cpp" line="+73"/>
         <source>Vendor</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+0"/>
-        <location filename="../viewer/PriceListModel.cpp" line="+0"/>
+        <location filename="../viewer/window/CatalogExport.cpp" line="+0"/>
         <source>Price</source>
         <translation type="unfinished"></translation>
     </message>
@@ -176,7 +176,7 @@ Not read, so it is never written: %2</source>
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../viewer/PictureDrop.cpp" line="+77"/>
+        <location filename="../viewer/window/PictureDrop.cpp" line="+21"/>
         <source>Replace the picture %1
 with %2?</source>
         <translation type="unfinished"></translation>
@@ -185,7 +185,7 @@ with %2?</source>
 <context>
     <name>TEditVendor</name>
     <message>
-        <location filename="../viewer/Unit1.cpp" line="+69"/>
+        <location filename="../viewer/sheet/Unit1.cpp" line="+69"/>
         <source>EditVendor</source>
         <translation type="unfinished"></translation>
     </message>
@@ -213,12 +213,12 @@ with %2?</source>
 <context>
     <name>TTek</name>
     <message>
-        <location filename="../viewer/Main.cpp" line="+76"/>
+        <location filename="../viewer/window/Main.cpp" line="+77"/>
         <source>Tektronix 7000</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../viewer/CatalogExport.cpp" line="-23"/>
+        <location filename="../viewer/window/CatalogExport.cpp" line="-23"/>
         <source>Export Summary as CSV</source>
         <translation type="unfinished"></translation>
     </message>
@@ -229,7 +229,7 @@ with %2?</source>
     </message>
     <message>
         <location line="+24"/>
-        <location filename="../viewer/Main.cpp" line="+22"/>
+        <location filename="../viewer/window/Main.cpp" line="+22"/>
         <source>Info</source>
         <translation type="unfinished"></translation>
     </message>
@@ -244,7 +244,7 @@ with %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../viewer/Main.cpp" line="+25"/>
+        <location filename="../viewer/window/Main.cpp" line="+25"/>
         <source>Component List</source>
         <translation type="unfinished"></translation>
     </message>
@@ -259,12 +259,12 @@ with %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../viewer/Main.h" line="+77"/>
+        <location filename="../viewer/window/Main.h" line="+83"/>
         <source>Modules</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../viewer/Saving.cpp" line="+17"/>
+        <location filename="../viewer/window/Saving.cpp" line="+17"/>
         <source>%1 was changed by another program since it was read.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -284,7 +284,7 @@ with %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../viewer/ContextMenus.cpp" line="+35"/>
+        <location filename="../viewer/window/ContextMenus.cpp" line="+35"/>
         <source>Price Chart…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -312,7 +312,7 @@ with %2?</source>
 <context>
     <name>TabStrip</name>
     <message>
-        <location filename="../viewer/TabStrip.cpp" line="+198"/>
+        <location filename="../viewer/tabs/TabStrip.cpp" line="+198"/>
         <source>Scroll Left</source>
         <translation type="unfinished"></translation>
     </message>

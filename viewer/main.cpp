@@ -1,8 +1,8 @@
 // Plugdex: the catalog viewer. Opens the component list named by the first
 // argument (or chosen in the open dialog) and shows its modules.
-#include "Main.h"
-#include "SessionSave.h"
-#include "Unit1.h"
+#include "sheet/Unit1.h"
+#include "window/Main.h"
+#include "window/SessionSave.h"
 
 #include "catalog/Number.h"
 #include "platform/Arguments.h"

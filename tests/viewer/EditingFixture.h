@@ -3,9 +3,9 @@
 // and the vendor dialog answered by a queued action.
 #pragma once
 
-#include "Main.h"
-#include "ModuleSheet.h"
-#include "Unit1.h"
+#include "sheet/ModuleSheet.h"
+#include "sheet/Unit1.h"
+#include "window/Main.h"
 
 #include "ui/ErrorReport.h"
 

@@ -5,10 +5,10 @@
 //   SessionSaveChild LIST [memo:INDEX:TEXT | price:INDEX:VENDOR:PRICE | dialog | exit]...
 // dialog opens the vendor dialog once ready; exit ends the event loop as a
 // quit from outside the window would.
-#include "Main.h"
-#include "ModuleSheet.h"
-#include "SessionSave.h"
-#include "Unit1.h"
+#include "sheet/ModuleSheet.h"
+#include "sheet/Unit1.h"
+#include "window/Main.h"
+#include "window/SessionSave.h"
 
 #include "ui/ErrorReport.h"
 

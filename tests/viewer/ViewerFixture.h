@@ -2,11 +2,11 @@
 // it: JPEGs written with libjpeg, the error report recorded, sheets shown.
 #pragma once
 
-#include "Main.h"
-#include "InfoModel.h"
-#include "InfoSort.h"
-#include "ModuleSheet.h"
-#include "PageControl.h"
+#include "info/InfoModel.h"
+#include "info/InfoSort.h"
+#include "sheet/ModuleSheet.h"
+#include "tabs/PageControl.h"
+#include "window/Main.h"
 
 #include "ui/ErrorReport.h"
 

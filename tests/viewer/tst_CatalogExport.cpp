@@ -4,7 +4,7 @@
 // pdfinfo, pdftotext and pdfimages.
 #include "EditingFixture.h"
 
-#include "InfoModel.h"
+#include "info/InfoModel.h"
 
 #include "JpegMaker.h"
 

@@ -4,12 +4,12 @@
 // Info list filtered while searching, and texts edited since loading.
 #include "EditingFixture.h"
 
-#include "FindBar.h"
-#include "FindIndex.h"
-#include "InfoModel.h"
-#include "InfoSort.h"
-#include "PageControl.h"
-#include "SheetText.h"
+#include "find/FindBar.h"
+#include "find/FindIndex.h"
+#include "info/InfoModel.h"
+#include "info/InfoSort.h"
+#include "sheet/SheetText.h"
+#include "tabs/PageControl.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -4,9 +4,9 @@
 // reach their module, and saving walks and writes exactly as unsorted.
 #include "EditingFixture.h"
 
-#include "InfoModel.h"
-#include "InfoSort.h"
-#include "PageControl.h"
+#include "info/InfoModel.h"
+#include "info/InfoSort.h"
+#include "tabs/PageControl.h"
 
 #include "catalog/Number.h"
 

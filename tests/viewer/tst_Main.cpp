@@ -2,12 +2,12 @@
 // way a user sees it: pages, sheets, Info rows, hints, messages, layout.
 #include "ViewerFixture.h"
 
-#include "ImageFit.h"
-#include "PictureCache.h"
-#include "PictureView.h"
-#include "PriceListModel.h"
-#include "SheetSplitter.h"
-#include "SheetText.h"
+#include "pictures/PictureCache.h"
+#include "pictures/PictureView.h"
+#include "sheet/ImageFit.h"
+#include "sheet/PriceListModel.h"
+#include "sheet/SheetSplitter.h"
+#include "sheet/SheetText.h"
 
 #include "catalog/Errors.h"
 #include "catalog/Number.h"

@@ -1,8 +1,8 @@
 // The page control and its tab strip, driven the way a user and a screen
 // reader drive them: filling, pages built on demand, mouse, keys, scrolling,
 // the accessibility tree.
-#include "PageControl.h"
-#include "TabStrip.h"
+#include "tabs/PageControl.h"
+#include "tabs/TabStrip.h"
 
 #include <QAccessible>
 #include <QLabel>

@@ -3,11 +3,11 @@
 // window checked after.
 #include "ViewerFixture.h"
 
-#include "PictureCache.h"
-#include "PictureDrop.h"
-#include "PictureLoader.h"
-#include "PictureView.h"
-#include "SheetText.h"
+#include "pictures/PictureCache.h"
+#include "pictures/PictureLoader.h"
+#include "pictures/PictureView.h"
+#include "sheet/SheetText.h"
+#include "window/PictureDrop.h"
 
 #include "catalog/Picture.h"
 #include "platform/Paths.h"

@@ -1,8 +1,8 @@
 // The picture pipeline: the cache's budget, decodes on the worker and what the
 // image control shows meanwhile, prefetching and shutting down mid-decode.
-#include "PictureCache.h"
-#include "PictureLoader.h"
-#include "PictureView.h"
+#include "pictures/PictureCache.h"
+#include "pictures/PictureLoader.h"
+#include "pictures/PictureView.h"
 
 #include "ui/ErrorReport.h"
 

@@ -4,10 +4,10 @@
 // open.
 #include "EditingFixture.h"
 
-#include "InfoModel.h"
-#include "PageControl.h"
-#include "PriceChart.h"
-#include "VirtualKey.h"
+#include "info/InfoModel.h"
+#include "reports/PriceChart.h"
+#include "sheet/VirtualKey.h"
+#include "tabs/PageControl.h"
 
 #include <QAbstractBarSeries>
 #include <QAction>

@@ -3,7 +3,7 @@
 // is closed and the price file checked byte for byte.
 #include "EditingFixture.h"
 
-#include "InfoModel.h"
+#include "info/InfoModel.h"
 
 #include <QScrollBar>
 

@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-#include "ModuleSheet.h"
+#include "sheet/ModuleSheet.h"
 #include "SaveFaults.h"
 
 #include <cerrno>

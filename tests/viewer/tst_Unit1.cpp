@@ -1,6 +1,6 @@
 // The vendor dialog, driven through real key and mouse events while it runs
 // modally; every answer is queued before Execute, so nothing waits on a human.
-#include "Unit1.h"
+#include "sheet/Unit1.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,8 +2,8 @@
 // window writes in the registry, the shell links of its two shortcut
 // buttons read back through the shell, and the viewer on the sample catalog.
 // Everything happens in the scratch Wine prefix the test script makes.
-#include "Main.h"
-#include "PageControl.h"
+#include "tabs/PageControl.h"
+#include "window/Main.h"
 #include "Unitpds.h"
 
 #include "catalog/Errors.h"

@@ -2,9 +2,9 @@
 // its window, and its edits are saved then, as on a POSIX system's SIGTERM.
 // Needs Qt's own Windows platform (a real window), so it runs under Wine on a
 // virtual X server.
-#include "Main.h"
-#include "ModuleSheet.h"
-#include "SessionSave.h"
+#include "sheet/ModuleSheet.h"
+#include "window/Main.h"
+#include "window/SessionSave.h"
 
 #include "ui/ErrorReport.h"
 

@@ -1,0 +1,214 @@
+#include "find/FindBar.h"
+
+
+#include "ui/ErrorReport.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+FindBar::FindBar(QWidget& window, const catalog::Catalog& model, std::unique_ptr<FindNavigation> navigation)
+    : QWidget(&window), model_(model), navigation_(std::move(navigation)), index_(model)
+{
+    setObjectName(QStringLiteral("FindBar"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    Edit = new QLineEdit;
+    Edit->setObjectName(QStringLiteral("FindEdit"));
+    Edit->setPlaceholderText(tr("Find in names, descriptions and vendors"));
+    Edit->setClearButtonEnabled(true);
+    Count = new QLabel;
+    Count->setObjectName(QStringLiteral("FindCount"));
+    layout->addWidget(Edit, 1);
+    layout->addWidget(Count);
+    const auto button = [this, layout](const QString& text, const QString& hint, std::function<void()> slot) {
+        auto* tool = new QToolButton;
+        tool->setText(text);
+        tool->setToolTip(hint);
+        tool->setAutoRaise(true);
+        tool->setFocusPolicy(Qt::NoFocus);
+        connect(tool, &QToolButton::clicked, this, [slot] { ui::RunReported(slot); });
+        layout->addWidget(tool);
+    };
+    button(QStringLiteral("\u25B2"), tr("Previous match (Shift+F3)"), [this] { Previous(); });
+    button(QStringLiteral("\u25BC"), tr("Next match (F3)"), [this] { Next(); });
+    button(QStringLiteral("\u2715"), tr("Close (Esc)"), [this] { Close(); });
+    hide();
+
+    Edit->installEventFilter(this);
+    connect(Edit, &QLineEdit::textChanged, this, [this] { ui::RunReported([this] { Search(true); }); });
+    auto* escape = new QShortcut(Qt::Key_Escape, this, [this] { Close(); });
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    new QShortcut(QKeySequence::Find, &window, [this] { ui::RunReported([this] { Open(); }); });
+    new QShortcut(Qt::Key_F3, &window, [this] {
+        ui::RunReported([this] {
+            if (isHidden())
+                Open();
+            Next();
+        });
+    });
+    new QShortcut(Qt::SHIFT | Qt::Key_F3, &window, [this] {
+        ui::RunReported([this] {
+            if (isHidden())
+                Open();
+            Previous();
+        });
+    });
+
+    // An edit of a description or an offer moves matches; searching once its
+    // keystrokes pause keeps typing in a long description smooth.
+    refresh_ = new QTimer(this);
+    refresh_->setSingleShot(true);
+    refresh_->setInterval(250);
+    connect(refresh_, &QTimer::timeout, this, [this] { ui::RunReported([this] { Search(false); }); });
+}
+
+void FindBar::Open()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && !isAncestorOf(focus))
+        returnFocus_ = focus;
+    show();
+    Edit->setFocus(Qt::ShortcutFocusReason);
+    Edit->selectAll();
+    Search(false);
+}
+
+void FindBar::Close()
+{
+    refresh_->stop();
+    hide();
+    ApplyFilter();
+    if (returnFocus_ != nullptr && returnFocus_->isVisible())
+        returnFocus_->setFocus(Qt::ShortcutFocusReason);
+}
+
+void FindBar::ModuleEdited(int module)
+{
+    index_.Invalidate(module);
+    if (isVisible() && !Edit->text().isEmpty())
+        refresh_->start();
+}
+
+void FindBar::Search(bool typed)
+{
+    const bool hadCurrent = current_ >= 0;
+    const FindMatch previous = hadCurrent ? matches_[static_cast<std::size_t>(current_)] : FindMatch{};
+    // What was typed into a memo is searched too.
+    navigation_->CommitTyped();
+    matches_ = index_.FindAll(Edit->text());
+    current_ = -1;
+    ApplyFilter();
+    if (typed) {
+        // Typing follows the text on a module sheet; on the Info page it only
+        // filters the list.
+        const int module = navigation_->ModuleInFront();
+        if (module >= 0 && !matches_.empty()) {
+            Go(FirstFrom(module));
+            return;
+        }
+    } else if (hadCurrent) {
+        for (std::size_t match = 0; match < matches_.size(); ++match)
+            if (matches_[match] == previous)
+                current_ = static_cast<int>(match);
+    }
+    ShowCount();
+}
+
+void FindBar::Next()
+{
+    if (matches_.empty())
+        return;
+    const int count = static_cast<int>(matches_.size());
+    if (current_ >= 0) {
+        Go((current_ + 1) % count);
+        return;
+    }
+    const int module = navigation_->ModuleInFront();
+    Go(module >= 0 ? FirstFrom(module) : 0);
+}
+
+void FindBar::Previous()
+{
+    if (matches_.empty())
+        return;
+    const int count = static_cast<int>(matches_.size());
+    if (current_ >= 0) {
+        Go((current_ + count - 1) % count);
+        return;
+    }
+    // The last match up to the module in front, else the last of all.
+    const int module = navigation_->ModuleInFront();
+    int match = count - 1;
+    if (module >= 0)
+        for (int at = 0; at < count && matches_[static_cast<std::size_t>(at)].module <= module; ++at)
+            match = at;
+    Go(match);
+}
+
+void FindBar::Go(int match)
+{
+    current_ = match;
+    ShowCount();
+    const FindMatch& found = matches_[static_cast<std::size_t>(match)];
+    if (!navigation_->ShowModule(found.module))
+        return;
+    switch (found.kind) {
+    case FindMatch::Name:
+        break;
+    case FindMatch::Vendor:
+        navigation_->SelectOffer(found.module, found.row);
+        break;
+    case FindMatch::Description:
+        navigation_->SelectDescription(found.module, found.start, found.length);
+        break;
+    }
+}
+
+void FindBar::ShowCount()
+{
+    if (Edit->text().isEmpty())
+        Count->clear();
+    else
+        Count->setText(tr("%1 of %2").arg(current_ + 1).arg(matches_.size()));
+}
+
+void FindBar::ApplyFilter()
+{
+    if (isHidden() || Edit->text().isEmpty()) {
+        navigation_->FilterInfo({});
+        return;
+    }
+    std::vector<bool> shown(static_cast<std::size_t>(model_.ModuleCount()), false);
+    for (const FindMatch& match : matches_)
+        shown[static_cast<std::size_t>(match.module)] = true;
+    navigation_->FilterInfo(std::move(shown));
+}
+
+int FindBar::FirstFrom(int module) const
+{
+    for (std::size_t match = 0; match < matches_.size(); ++match)
+        if (matches_[match].module >= module)
+            return static_cast<int>(match);
+    return matches_.empty() ? -1 : 0;
+}
+
+bool FindBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            const bool back = key->modifiers() & Qt::ShiftModifier;
+            ui::RunReported([this, back] { back ? Previous() : Next(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

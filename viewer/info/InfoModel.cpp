@@ -1,0 +1,68 @@
+#include "info/InfoModel.h"
+
+#include "sheet/SheetText.h"
+
+InfoModel::InfoModel(const catalog::Catalog& catalog, QObject* parent)
+    : QAbstractTableModel(parent), catalog_(catalog), checked_(catalog.modules.size())
+{
+    for (std::size_t module = 0; module < catalog.modules.size(); ++module)
+        checked_[module] = catalog.modules[module].HasPicture();
+}
+
+int InfoModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : catalog_.ModuleCount();
+}
+
+int InfoModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant InfoModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int module = index.row();
+    if (role == Qt::CheckStateRole && index.column() == ModuleColumn)
+        return checked_[static_cast<std::size_t>(module)] ? Qt::Checked : Qt::Unchecked;
+    if (role != Qt::DisplayRole)
+        return {};
+    if (index.column() == ModuleColumn)
+        return sheet::CaptionText(catalog_.At(module).name, catalog_.encoding);
+    return QString::fromStdString(catalog_.SummaryCells(module)[static_cast<std::size_t>(index.column() - 1)]);
+}
+
+bool InfoModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.column() != ModuleColumn || role != Qt::CheckStateRole)
+        return false;
+    checked_[static_cast<std::size_t>(index.row())] = value.value<Qt::CheckState>() == Qt::Checked;
+    emit dataChanged(index, index, {Qt::CheckStateRole});
+    return true;
+}
+
+Qt::ItemFlags InfoModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == ModuleColumn)
+        flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
+QVariant InfoModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    // "Low " ends in a blank, as the list has always shown it.
+    static const char* const headers[] = {QT_TR_NOOP("Module"), QT_TR_NOOP("Low "), QT_TR_NOOP("Low Vendor"),
+                                          QT_TR_NOOP("High"), QT_TR_NOOP("High Vendor")};
+    return section >= 0 && section < ColumnCount ? tr(headers[section]) : QVariant();
+}
+
+void InfoModel::ModuleChanged(int module)
+{
+    emit dataChanged(index(module, LowPrice), index(module, HighVendor), {Qt::DisplayRole});
+}

@@ -1,0 +1,38 @@
+// info/: the Info page's item model over the catalog, and its sort and find
+// filter. It uses the catalog model and sheet/'s texts.
+//
+// The Info list's rows: one per module in file order, its name with a check
+// mark, then the summary's low price, low vendor, high price and high vendor.
+// A view over the catalog model; the check marks are the list's own (set for
+// a module whose picture was loaded, free for the user to toggle, read by
+// nothing).
+#pragma once
+
+#include "catalog/Catalog.h"
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+class InfoModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { ModuleColumn, LowPrice, LowVendor, HighPrice, HighVendor, ColumnCount };
+
+    explicit InfoModel(const catalog::Catalog& catalog, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // The module's row shows its current summary.
+    void ModuleChanged(int module);
+
+private:
+    const catalog::Catalog& catalog_;
+    std::vector<bool> checked_;
+};

@@ -1,0 +1,207 @@
+#include "sheet/ModuleSheet.h"
+
+#include "pictures/PictureView.h"
+#include "sheet/GridLines.h"
+#include "sheet/PriceListModel.h"
+#include "sheet/SheetSplitter.h"
+#include "sheet/SheetText.h"
+#include "sheet/VirtualKey.h"
+#include "sheet/WindowLayout.h"
+
+#include "catalog/Catalog.h"
+#include "catalog/Picture.h"
+#include "ui/ErrorReport.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+// The hint of a memo or price list whose file was not read whole: such a
+// file is never written, and the user should know why.
+QString NotReadHint(const catalog::ModuleFile& file)
+{
+    const QString reason = file.reason.empty()
+        ? ModuleSheet::tr("loading stopped at an earlier error")
+        : sheet::ToQString(file.reason, catalog::DetectEncoding(file.reason));
+    return ModuleSheet::tr("%1\nNot read, so it is never written: %2").arg(sheet::PathText(file.path), reason);
+}
+
+// The hint of a memo or price list whose file shows only a part of itself:
+// writing that part back would lose the rest.
+QString CutHint(const catalog::ModuleFile& file)
+{
+    return ModuleSheet::tr("%1\n%2, so it is never written")
+        .arg(sheet::PathText(file.path), sheet::ToQString(file.reason, catalog::DetectEncoding(file.reason)));
+}
+
+// The hint of a memo or price list: its file's path, what stopped its reading,
+// or nothing when it has no file.
+QString FileHint(const catalog::ModuleFile& file)
+{
+    switch (file.state) {
+    case catalog::LoadState::Absent:
+        return {};
+    case catalog::LoadState::Whole:
+        return sheet::PathText(file.path);
+    case catalog::LoadState::Cut:
+        return CutHint(file);
+    case catalog::LoadState::NotRead:
+        break;
+    }
+    return NotReadHint(file);
+}
+
+} // namespace
+
+ModuleSheet::ModuleSheet(SheetEvents& events, catalog::Catalog& model, int module, int sidePanelWidth,
+                         int memoHeight)
+    : events_(events), model_(model), module_(module)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* split1 = new SheetSplitter(Qt::Horizontal, this);
+    split1->setHandleWidth(layout::SplitterWidth);
+    split1->setChildrenCollapsible(false);
+    layout->addWidget(split1);
+
+    ImagePanel = new QWidget;
+    ImagePanel->setBackgroundRole(QPalette::Button);
+    ImagePanel->setAutoFillBackground(true);
+    auto* sidePanel = new QFrame;
+    sidePanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    sidePanel->setLineWidth(1);
+    SidePanel = sidePanel;
+    split1->addWidget(ImagePanel);
+    split1->addWidget(SidePanel);
+    // The image panel takes every change of the sheet's width.
+    split1->setStretchFactor(0, 1);
+    split1->setStretchFactor(1, 0);
+    split1->setSizes({layout::WindowSize.width() - sidePanelWidth - layout::SplitterWidth, sidePanelWidth});
+
+    auto* sideLayout = new QVBoxLayout(SidePanel);
+    sideLayout->setContentsMargins(1, 1, 1, 1);
+    auto* split2 = new SheetSplitter(Qt::Vertical, SidePanel);
+    split2->setHandleWidth(layout::SplitterWidth);
+    split2->setChildrenCollapsible(false);
+    sideLayout->addWidget(split2);
+
+    Memo = new QPlainTextEdit;
+    Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PriceList = new QTreeView;
+    MakeReportList(*PriceList);
+    split2->addWidget(Memo);
+    split2->addWidget(PriceList);
+    split2->setStretchFactor(0, 0);
+    split2->setStretchFactor(1, 1);
+    split2->setSizes({memoHeight, layout::WindowSize.height() - memoHeight});
+
+    Image = new PictureView(ImagePanel);
+    Image->setGeometry(ImagePanel->rect());
+    Splitter1 = split1->handle(1);
+    Splitter2 = split2->handle(1);
+
+    // Filled from the model before any handler is bound, so showing what was
+    // read never counts as an edit.
+    const catalog::Module& data = model.At(module);
+    if (data.HasPicture()) {
+        Image->SetPicture(data.picture.path, data.pictureSize);
+        Image->setToolTip(
+            sheet::PathText(catalog::PictureHint(data.picture.path, data.pictureSize, data.aspectRatio)));
+    }
+    if (!data.descriptionText.empty())
+        Memo->setPlainText(sheet::TextForMemo(QString::fromStdString(data.descriptionText)));
+    Memo->setToolTip(FileHint(data.description));
+    Memo->setReadOnly(!data.description.Writable());
+
+    Prices = new PriceListModel(model, module, this);
+    PriceList->setModel(Prices);
+    for (int column = 0; column < 2; ++column)
+        PriceList->setColumnWidth(column, layout::PriceColumnWidths[column]);
+    PriceList->setToolTip(FileHint(data.prices));
+    pricesEditable_ = data.prices.Writable();
+
+    connect(Memo, &QPlainTextEdit::textChanged, this, [this] {
+        memoEdited_ = true;
+        events_.MemoChange(*this);
+    });
+    connect(split1, &SheetSplitter::DragFinished, this,
+            [this] { ui::RunReported([this] { events_.Splitter1Moved(*this); }); });
+    connect(split2, &SheetSplitter::DragFinished, this,
+            [this] { ui::RunReported([this] { events_.Splitter2Moved(*this); }); });
+    PriceList->installEventFilter(this);
+    ImagePanel->installEventFilter(this);
+    Memo->installEventFilter(this);
+}
+
+SheetSplitter* ModuleSheet::VerticalSplitter() const
+{
+    return static_cast<SheetSplitter*>(Splitter1->splitter());
+}
+
+SheetSplitter* ModuleSheet::HorizontalSplitter() const
+{
+    return static_cast<SheetSplitter*>(Splitter2->splitter());
+}
+
+void ModuleSheet::CommitMemo()
+{
+    if (!memoEdited_)
+        return;
+    memoEdited_ = false;
+    model_.SetDescription(module_, sheet::MemoText(*Memo).toStdString());
+}
+
+int ModuleSheet::SelectedRow() const
+{
+    const QModelIndexList selected = PriceList->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void ModuleSheet::SelectRow(int row)
+{
+    if (row < 0) {
+        PriceList->clearSelection();
+        return;
+    }
+    const bool autoScroll = PriceList->hasAutoScroll();
+    PriceList->setAutoScroll(false);
+    PriceList->setCurrentIndex(Prices->index(row, 0));
+    PriceList->setAutoScroll(autoScroll);
+}
+
+bool ModuleSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == PriceList && event->type() == QEvent::KeyPress) {
+        const int key = vk::Of(static_cast<QKeyEvent*>(event)->key());
+        ui::RunReported([&] { events_.ListKeyDown(*this, key); });
+        return vk::IsPriceListKey(key);
+    }
+    if (watched == ImagePanel && event->type() == QEvent::Resize) {
+        // Until first drawn the image takes its panel's whole client area: a
+        // sheet is laid out only when first shown, so that is where it starts.
+        if (!Image->Drawn)
+            Image->setGeometry(ImagePanel->rect());
+        ui::RunReported([&] { events_.ResizeImagePanel(*this); });
+        return false;
+    }
+    if (watched == Memo && event->type() == QEvent::KeyPress) {
+        // Shift+Return would insert a soft line break (U+2028), which the
+        // description file cannot tell from a character; every break a user
+        // types is a real line.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() != Qt::NoModifier
+            && !Memo->isReadOnly()) {
+            Memo->textCursor().insertBlock();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,78 @@
+// sheet/: one module's sheet and its parts -- the price list's item model,
+// the splitters, grid lines, picture fitting, the texts between the model's
+// bytes and the widgets, the vendor dialog and the window's fixed geometry.
+// It uses the catalog model, tabs/ and pictures/; it reaches the window only
+// through SheetEvents.
+//
+// One module's sheet: its picture on the left; on the right its description
+// memo above its price list, with a splitter between each pair. The sheet
+// owns its controls and shows what the catalog model holds for its module; it
+// is built when first shown and may be dropped and built again, so whatever a
+// user typed into the memo goes to the model (CommitMemo) before it is
+// dropped or saved.
+#pragma once
+
+#include "sheet/SheetEvents.h"
+
+#include <QWidget>
+
+class PictureView;
+class PriceListModel;
+class QPlainTextEdit;
+class QSplitterHandle;
+class QTreeView;
+class SheetSplitter;
+namespace catalog {
+class Catalog;
+}
+
+class ModuleSheet : public QWidget {
+    Q_OBJECT
+
+public:
+    // Builds the controls for a module (an index into model) and fills them
+    // from the model; sidePanelWidth and memoHeight are the window's splitter
+    // levels. Nothing is marked as edited. The controls' events go to events.
+    ModuleSheet(SheetEvents& events, catalog::Catalog& model, int module, int sidePanelWidth, int memoHeight);
+
+    int Module() const { return module_; }
+
+    // Controls, named as in the design.
+    QWidget* SidePanel = nullptr;
+    QSplitterHandle* Splitter1 = nullptr; // between ImagePanel and SidePanel
+    QWidget* ImagePanel = nullptr;
+    QPlainTextEdit* Memo = nullptr;
+    QSplitterHandle* Splitter2 = nullptr; // between Memo and PriceList
+    QTreeView* PriceList = nullptr;
+    PictureView* Image = nullptr;
+    PriceListModel* Prices = nullptr;
+
+    SheetSplitter* VerticalSplitter() const;   // holds Splitter1
+    SheetSplitter* HorizontalSplitter() const; // holds Splitter2
+
+    // False when the price file was not read whole: the list is read-only.
+    bool PricesEditable() const { return pricesEditable_; }
+
+    // Puts the memo's text into the model if it was typed into since the
+    // last commit.
+    void CommitMemo();
+
+    // The selected price row, -1 for none.
+    int SelectedRow() const;
+    // Makes row the one selected row (and the current one for the arrow keys)
+    // without scrolling the list to it; -1 clears the selection.
+    void SelectRow(int row);
+
+protected:
+    // Routes the controls' events to the window's handlers (SheetEvents): a key press on the
+    // price list to ListKeyDown, a resize of the image panel to
+    // ResizeImagePanel, Shift+Return in the memo as a plain line break.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    SheetEvents& events_;
+    catalog::Catalog& model_;
+    int module_;
+    bool pricesEditable_ = true;
+    bool memoEdited_ = false;
+};

@@ -1,0 +1,628 @@
+#include "tabs/TabStrip.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStyleOptionTab>
+#include <QStylePainter>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// The style draws tab labels with mnemonics; doubling '&' shows it as written.
+QString Label(const QString& caption)
+{
+    if (!caption.contains(QLatin1Char('&')))
+        return caption;
+    QString label = caption;
+    return label.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+const char* const BackButtonName = "ScrollLeftButton";
+const char* const ForwardButtonName = "ScrollRightButton";
+
+// One tab, as the accessibility tree sees it. Tabs have no object of their
+// own; the strip's interface makes these on demand and deletes them with it.
+class TabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    TabAccessible(TabStrip* strip, int index) : strip_(strip), index_(index) {}
+
+    const TabStrip* strip() const { return strip_; }
+    int index() const { return index_; }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    bool isValid() const override { return strip_ && index_ < strip_->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return strip_ ? strip_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(strip_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+
+    QString text(QAccessible::Text type) const override
+    {
+        return type == QAccessible::Name && isValid() ? strip_->tabText(index_) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect tab = strip_->tabRect(index_);
+        return QRect(strip_->mapToGlobal(tab.topLeft()), tab.size());
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        const bool current = strip_->currentIndex() == index_;
+        state.selectable = true;
+        state.selected = current;
+        state.focusable = true;
+        state.focused = current && strip_->hasFocus();
+        state.disabled = !strip_->isEnabled();
+        state.invisible = !strip_->isVisible();
+        state.offscreen = !strip_->tabArea().intersects(strip_->tabRect(index_));
+        return state;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && isValid())
+            strip_->setCurrentIndex(index_);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<TabStrip> strip_;
+    int index_;
+};
+
+// The strip: its tabs, then the two scroll buttons (as QTabBar lists them).
+class StripAccessible : public QAccessibleWidget {
+public:
+    explicit StripAccessible(TabStrip* strip) : QAccessibleWidget(strip, QAccessible::PageTabList) {}
+    ~StripAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(tabs_))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return strip()->count() + 2; }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const int count = strip()->count();
+        if (index >= count)
+            return index - count < 2 ? QAccessible::queryAccessibleInterface(button(index - count)) : nullptr;
+        if (index < 0)
+            return nullptr;
+        if (const auto known = tabs_.constFind(index); known != tabs_.cend())
+            return QAccessible::accessibleInterface(*known);
+        auto* tab = new TabAccessible(strip(), index);
+        tabs_.insert(index, QAccessible::registerAccessibleInterface(tab));
+        return tab;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child)
+            return -1;
+        if (const auto* tab = dynamic_cast<const TabAccessible*>(child))
+            return tab->strip() == strip() && tab->isValid() ? tab->index() : -1;
+        for (int which = 0; which < 2; ++which) {
+            if (child->object() == button(which))
+                return strip()->count() + which;
+        }
+        return -1;
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QPoint local = strip()->mapFromGlobal(QPoint(x, y));
+        for (int which = 0; which < 2; ++which) {
+            QToolButton* scroll = button(which);
+            if (scroll->isVisible() && scroll->geometry().contains(local))
+                return QAccessible::queryAccessibleInterface(scroll);
+        }
+        const int index = strip()->tabAt(local);
+        return index < 0 ? nullptr : child(index);
+    }
+
+    QString text(QAccessible::Text type) const override
+    {
+        if (type == QAccessible::Name && strip()->currentIndex() >= 0)
+            return strip()->tabText(strip()->currentIndex());
+        return QAccessibleWidget::text(type);
+    }
+
+private:
+    TabStrip* strip() const { return static_cast<TabStrip*>(widget()); }
+    QToolButton* button(int which) const
+    {
+        return strip()->findChild<QToolButton*>(QLatin1String(which == 0 ? BackButtonName : ForwardButtonName),
+                                                 Qt::FindDirectChildrenOnly);
+    }
+
+    mutable QHash<int, QAccessible::Id> tabs_;
+};
+
+QAccessibleInterface* StripInterface(const QString&, QObject* object)
+{
+    auto* strip = qobject_cast<TabStrip*>(object);
+    return strip ? new StripAccessible(strip) : nullptr;
+}
+
+void InstallStripInterface()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(StripInterface);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace
+
+TabStrip::TabStrip(QTabBar::Shape shape, QWidget* parent)
+    : QWidget(parent), shape_(shape == QTabBar::RoundedSouth ? shape : QTabBar::RoundedNorth),
+      back_(new QToolButton(this)), forward_(new QToolButton(this))
+{
+    InstallStripInterface();
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    back_->setObjectName(QLatin1String(BackButtonName));
+    back_->setArrowType(Qt::LeftArrow);
+    back_->setAccessibleName(tr("Scroll Left"));
+    connect(back_, &QToolButton::clicked, this, &TabStrip::stepBack);
+    forward_->setObjectName(QLatin1String(ForwardButtonName));
+    forward_->setArrowType(Qt::RightArrow);
+    forward_->setAccessibleName(tr("Scroll Right"));
+    connect(forward_, &QToolButton::clicked, this, &TabStrip::stepForward);
+    for (QToolButton* button : {back_, forward_}) {
+        button->setAutoRepeat(true);
+        button->setFocusPolicy(Qt::NoFocus); // clicking them leaves the focus where it was
+        button->hide();
+    }
+}
+
+void TabStrip::reserve(int n)
+{
+    const auto size = static_cast<std::size_t>(std::max(n, 0));
+    captions_.reserve(size);
+    widths_.reserve(size);
+    ends_.reserve(size);
+}
+
+int TabStrip::addTab(const QString& caption)
+{
+    captions_.push_back(caption);
+    widths_.push_back(-1);
+    tabsChanged();
+    if (current_ < 0)
+        setCurrentIndex(0);
+    return count() - 1;
+}
+
+QString TabStrip::tabText(int index) const
+{
+    return valid(index) ? captions_[static_cast<std::size_t>(index)] : QString();
+}
+
+void TabStrip::setTabText(int index, const QString& caption)
+{
+    if (!valid(index) || captions_[static_cast<std::size_t>(index)] == caption)
+        return;
+    captions_[static_cast<std::size_t>(index)] = caption;
+    widths_[static_cast<std::size_t>(index)] = -1;
+    tabsChanged();
+    update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        event.setChild(index);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void TabStrip::setCurrentIndex(int index)
+{
+    if (!valid(index) || index == current_)
+        return;
+    current_ = index;
+    // Scrolled on the next arrange, so selecting while filling stays cheap.
+    revealCurrent_ = true;
+    arrangeDirty_ = true;
+    scheduleArrange();
+    update();
+    if (QAccessible::isActive()) {
+        if (hasFocus()) {
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(index);
+            QAccessible::updateAccessibility(&focus);
+        }
+        QAccessibleEvent selection(this, QAccessible::Selection);
+        selection.setChild(index);
+        QAccessible::updateAccessibility(&selection);
+    }
+    emit currentChanged(index);
+}
+
+QRect TabStrip::tabRect(int index) const
+{
+    if (!valid(index))
+        return {};
+    arrangeIfNeeded();
+    return QRect(area_.left() + tabStart(index) - scroll_, 0, widths_[static_cast<std::size_t>(index)], tabHeight_);
+}
+
+int TabStrip::tabAt(const QPoint& pos) const
+{
+    arrangeIfNeeded();
+    if (!area_.contains(pos) || pos.y() >= tabHeight_)
+        return -1;
+    const int offset = pos.x() - area_.left() + scroll_;
+    return offset < totalWidth() ? tabAtOffset(offset) : -1;
+}
+
+QRect TabStrip::tabArea() const
+{
+    arrangeIfNeeded();
+    return area_;
+}
+
+int TabStrip::tabAtOffset(int x) const
+{
+    const auto end = std::upper_bound(ends_.begin(), ends_.end(), x);
+    return std::min(static_cast<int>(end - ends_.begin()), count() - 1);
+}
+
+void TabStrip::initStyleOption(QStyleOptionTab* option, int index) const
+{
+    option->initFrom(this);
+    option->state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+    if (!valid(index))
+        return;
+    option->rect = tabRect(index);
+    option->shape = shape_;
+    option->text = Label(captions_[static_cast<std::size_t>(index)]);
+    option->row = 0;
+    option->tabIndex = index;
+    option->features = QStyleOptionTab::HasFrame;
+    if (index == current_) {
+        option->state |= QStyle::State_Selected;
+        if (hasFocus())
+            option->state |= QStyle::State_HasFocus;
+    }
+    if (index == hover_)
+        option->state |= QStyle::State_MouseOver;
+    const int last = count() - 1;
+    if (last == 0)
+        option->position = QStyleOptionTab::OnlyOneTab;
+    else if (index == 0)
+        option->position = QStyleOptionTab::Beginning;
+    else
+        option->position = index == last ? QStyleOptionTab::End : QStyleOptionTab::Middle;
+    if (index - 1 == current_)
+        option->selectedPosition = QStyleOptionTab::PreviousIsSelected;
+    else if (index + 1 == current_)
+        option->selectedPosition = QStyleOptionTab::NextIsSelected;
+    else
+        option->selectedPosition = QStyleOptionTab::NotAdjacent;
+}
+
+QSize TabStrip::sizeHint() const
+{
+    layoutTabs();
+    return captions_.empty() ? QSize(0, 0) : QSize(totalWidth(), tabHeight_);
+}
+
+QSize TabStrip::minimumSizeHint() const
+{
+    layoutTabs();
+    if (captions_.empty())
+        return QSize(0, 0);
+    // Room for both scroll buttons and part of a tab, as QTabBar leaves.
+    return QSize(std::min(totalWidth(), 2 * forward_->sizeHint().width() + 75), tabHeight_);
+}
+
+void TabStrip::invalidateWidths()
+{
+    std::fill(widths_.begin(), widths_.end(), -1);
+    tabsChanged();
+}
+
+void TabStrip::tabsChanged()
+{
+    layoutDirty_ = true;
+    arrangeDirty_ = true;
+    scheduleArrange();
+}
+
+// A hidden strip arranges when shown or asked; a visible one once per turn of
+// the event loop, however many tabs were added in it.
+void TabStrip::scheduleArrange()
+{
+    if (arrangePosted_ || !isVisible())
+        return;
+    arrangePosted_ = true;
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+}
+
+void TabStrip::layoutTabs() const
+{
+    if (!layoutDirty_)
+        return;
+    layoutDirty_ = false;
+    QStyleOptionTab option;
+    option.initFrom(this);
+    option.shape = shape_;
+    option.features = QStyleOptionTab::HasFrame;
+    const QStyle* style = this->style();
+    const QFontMetrics metrics = fontMetrics();
+    const int hspace = style->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, this);
+    const int contentHeight = metrics.height() + style->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this);
+    tabHeight_ = style->sizeFromContents(QStyle::CT_TabBarTab, &option, QSize(hspace, contentHeight), this).height();
+
+    ends_.resize(captions_.size());
+    int end = 0;
+    for (std::size_t index = 0; index < captions_.size(); ++index) {
+        int& width = widths_[index];
+        if (width < 0) {
+            const QString& caption = captions_[index];
+            option.text = Label(caption);
+            option.tabIndex = static_cast<int>(index);
+            const QSize content(metrics.horizontalAdvance(caption) + hspace, contentHeight);
+            width = style->sizeFromContents(QStyle::CT_TabBarTab, &option, content, this).width();
+        }
+        end += width;
+        ends_[index] = end;
+    }
+}
+
+// Queries see pending changes at once, as QTabBar's do, rather than after the
+// posted arrange.
+void TabStrip::arrangeIfNeeded() const
+{
+    if (arrangeDirty_)
+        const_cast<TabStrip*>(this)->arrange();
+}
+
+void TabStrip::arrange()
+{
+    layoutTabs();
+    arrangeDirty_ = false;
+    const QRect whole = rect();
+    const bool overflow = totalWidth() > whole.width();
+    area_ = whole;
+    if (overflow) {
+        QStyleOption option;
+        option.initFrom(this);
+        const QRect backRect = style()->subElementRect(QStyle::SE_TabBarScrollLeftButton, &option, this);
+        const QRect forwardRect = style()->subElementRect(QStyle::SE_TabBarScrollRightButton, &option, this);
+        back_->setGeometry(backRect);
+        forward_->setGeometry(forwardRect);
+        // Styles put both buttons at the right end, or one at each end.
+        int left = whole.left();
+        int right = whole.right() + 1;
+        for (const QRect& button : {backRect, forwardRect}) {
+            if (button.center().x() < whole.center().x())
+                left = std::max(left, button.right() + 1);
+            else
+                right = std::min(right, button.left());
+        }
+        area_ = QRect(left, whole.top(), std::max(0, right - left), whole.height());
+    }
+    back_->setVisible(overflow);
+    forward_->setVisible(overflow);
+    if (revealCurrent_) {
+        revealCurrent_ = false;
+        reveal(current_);
+    }
+    setScroll(scroll_); // the range may have shrunk
+
+    const QSize hint = sizeHint();
+    if (hint != announcedHint_) {
+        announcedHint_ = hint;
+        updateGeometry();
+    }
+    if (announcedCount_ != count()) {
+        announcedCount_ = count();
+        if (QAccessible::isActive()) {
+            QAccessibleEvent event(this, QAccessible::ObjectReorder);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    update();
+}
+
+int TabStrip::maxScroll() const
+{
+    return std::max(0, totalWidth() - area_.width());
+}
+
+void TabStrip::setScroll(int offset)
+{
+    offset = std::clamp(offset, 0, maxScroll());
+    if (offset != scroll_) {
+        scroll_ = offset;
+        hover_ = -1;
+        update();
+    }
+    back_->setEnabled(scroll_ > 0);
+    forward_->setEnabled(scroll_ < maxScroll());
+}
+
+void TabStrip::reveal(int index)
+{
+    if (!valid(index))
+        return;
+    const int start = tabStart(index);
+    const int end = tabEnd(index);
+    const int width = area_.width();
+    if (start < scroll_ || end - start > width)
+        setScroll(start);
+    else if (end > scroll_ + width)
+        setScroll(end - width);
+}
+
+// One tab at a time, so a step never leaves a tab cut at the leading edge.
+void TabStrip::stepBack()
+{
+    arrangeIfNeeded();
+    if (scroll_ == 0)
+        return;
+    const int first = tabAtOffset(scroll_);
+    setScroll(tabStart(first) < scroll_ ? tabStart(first) : tabStart(std::max(first - 1, 0)));
+}
+
+void TabStrip::stepForward()
+{
+    arrangeIfNeeded();
+    if (scroll_ >= maxScroll())
+        return;
+    setScroll(tabEnd(tabAtOffset(scroll_)));
+}
+
+void TabStrip::setHover(int index)
+{
+    if (index == hover_)
+        return;
+    const int previous = hover_;
+    hover_ = index;
+    update(tabRect(previous));
+    update(tabRect(index));
+}
+
+bool TabStrip::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::LayoutRequest:
+        arrangePosted_ = false;
+        arrangeIfNeeded();
+        break;
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+        setHover(tabAt(static_cast<QHoverEvent*>(event)->position().toPoint()));
+        break;
+    case QEvent::HoverLeave:
+        setHover(-1);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void TabStrip::paintEvent(QPaintEvent* event)
+{
+    arrangeIfNeeded();
+    const QRect dirty = event->rect() & area_;
+    if (captions_.empty() || dirty.isEmpty())
+        return;
+    const int from = dirty.left() - area_.left() + scroll_;
+    const int to = std::min(dirty.right() - area_.left() + scroll_, totalWidth() - 1);
+    if (from > to)
+        return;
+    const int first = tabAtOffset(from);
+    const int last = tabAtOffset(to);
+
+    QStylePainter painter(this);
+    painter.setClipRect(dirty);
+    QStyleOptionTab option;
+    const auto draw = [&](int index) {
+        initStyleOption(&option, index);
+        painter.drawControl(QStyle::CE_TabBarTabShape, option);
+        painter.drawControl(QStyle::CE_TabBarTabLabel, option);
+    };
+    for (int index = first; index <= last; ++index) {
+        if (index != current_)
+            draw(index);
+    }
+    // Last, so styles can let the current tab overlap its neighbours.
+    if (current_ >= first && current_ <= last)
+        draw(current_);
+}
+
+void TabStrip::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    revealCurrent_ = true;
+    arrange();
+}
+
+void TabStrip::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    arrangeIfNeeded();
+}
+
+void TabStrip::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        invalidateWidths();
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TabStrip::mousePressEvent(QMouseEvent* event)
+{
+    const int index = event->button() == Qt::LeftButton ? tabAt(event->position().toPoint()) : -1;
+    if (index < 0) {
+        event->ignore();
+        return;
+    }
+    setCurrentIndex(index);
+}
+
+void TabStrip::keyPressEvent(QKeyEvent* event)
+{
+    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (step == 0 || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || captions_.empty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    setCurrentIndex(std::clamp(current_ + step, 0, count() - 1));
+}
+
+void TabStrip::wheelEvent(QWheelEvent* event)
+{
+    arrangeIfNeeded();
+    if (maxScroll() == 0) {
+        event->ignore();
+        return;
+    }
+    const auto dominant = [](QPoint delta) { return std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y(); };
+    if (!event->pixelDelta().isNull()) {
+        setScroll(scroll_ - dominant(event->pixelDelta()));
+        return;
+    }
+    // A notch (120) steps one tab; a finer wheel adds up to one.
+    wheelAngle_ += dominant(event->angleDelta());
+    for (; wheelAngle_ >= 120; wheelAngle_ -= 120)
+        stepBack();
+    for (; wheelAngle_ <= -120; wheelAngle_ += 120)
+        stepForward();
+}

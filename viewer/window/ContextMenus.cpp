@@ -1,0 +1,49 @@
+// The context menus of the Info list and the price lists: the way to the
+// charts, the export and printing, which add nothing else to the window.
+#include "window/Main.h"
+
+#include "sheet/ModuleSheet.h"
+
+#include "ui/ErrorReport.h"
+
+#include <QAction>
+#include <QTreeView>
+
+namespace {
+
+QAction* AddAction(QWidget& widget, const QString& caption, std::function<void()> handler)
+{
+    auto* action = new QAction(caption, &widget);
+    QObject::connect(action, &QAction::triggered, &widget, [handler = std::move(handler)] { ui::RunReported(handler); });
+    widget.addAction(action);
+    return action;
+}
+
+void AddSeparator(QWidget& widget)
+{
+    auto* separator = new QAction(&widget);
+    separator->setSeparator(true);
+    widget.addAction(separator);
+}
+
+} // namespace
+
+void TTek::AddInfoListMenu()
+{
+    InfoList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    if (HasCharts()) {
+        AddAction(*InfoList, tr("Price Chart…"), [this] { ShowPriceChart(); });
+        AddSeparator(*InfoList);
+    }
+    AddAction(*InfoList, tr("Export Summary as CSV…"), [this] { ExportSummaryCsv(); });
+    AddAction(*InfoList, tr("Print Catalog…"), [this] { PrintCatalog(); });
+    AddAction(*InfoList, tr("Export Catalog as PDF…"), [this] { ExportCatalogPdf(); });
+}
+
+void TTek::AddPriceListMenu(ModuleSheet& sheet)
+{
+    if (!HasCharts())
+        return;
+    sheet.PriceList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    AddAction(*sheet.PriceList, tr("Offers Chart…"), [this, module = sheet.Module()] { ShowOffersChart(module); });
+}

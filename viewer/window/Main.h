@@ -1,0 +1,193 @@
+// window/: the catalog window, TTek, with its handlers split by concern over
+// this folder's files, and saving at close, session end and termination. It
+// uses every other folder of the viewer; nothing outside it includes Main.h.
+//
+// The catalog window: one "Info" page listing every module, then one page per
+// category holding the module sheets. The window holds the catalog model
+// (catalog/Catalog.h); its pages are views over it, built when first shown:
+// a category page fills its module tabs when first shown, a module sheet is
+// built when it first comes to the front, and sheets out of sight may be
+// dropped and built again. The handlers keep the design's names; their bodies
+// are split by concern over Main.cpp (start-up, pages, the window's events),
+// PriceSummary.cpp (the Info row's summary), SheetLayout.cpp (picture
+// fitting, splitters), PriceEditing.cpp (the price list keys) and Saving.cpp
+// (writing changed files); a sheet's controls are sheet/ModuleSheet, which
+// calls these handlers through SheetEvents. The charts, export and printing
+// (Charts.cpp, CatalogExport.cpp) are reached from context menus only
+// (ContextMenus.cpp), so the window looks the same without them.
+#pragma once
+
+#include "catalog/Catalog.h"
+#include "sheet/SheetEvents.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <list>
+#include <string>
+#include <vector>
+
+class FindBar;
+namespace report {
+struct Captions;
+}
+
+class InfoModel;
+class InfoSortFilter;
+class ModuleSheet;
+class PageControl;
+class QFileDialog;
+class QPrintDialog;
+class QTreeView;
+class TEditVendor;
+
+class TTek : public QWidget, public SheetEvents {
+    Q_OBJECT
+
+public:
+    // Builds the window and runs FormCreate with the program's arguments
+    // (without the program name), as bytes: a path reaches the catalog
+    // exactly as given, whatever its encoding. An error while reading the
+    // catalog is reported and the window keeps what was read before it.
+    explicit TTek(const std::vector<std::string>& arguments, QWidget* parent = nullptr);
+    // The same with the arguments as text, encoded as file names.
+    explicit TTek(const QStringList& arguments, QWidget* parent = nullptr);
+    ~TTek() override;
+
+    // The catalog: everything read, every edit, what saving writes.
+    catalog::Catalog Model;
+
+    // Controls and state, named as in the design.
+    PageControl* Page = nullptr;
+    QWidget* TabInfo = nullptr;
+    QTreeView* InfoList = nullptr;
+    InfoModel* Info = nullptr;
+    // What InfoList shows of Info: file order until a header is clicked, all
+    // rows unless the find bar filters them. Its rows map to modules through
+    // InfoView->ModuleAt.
+    InfoSortFilter* InfoView = nullptr;
+    // Hidden until Ctrl+F.
+    FindBar* Find = nullptr;
+    QFileDialog* OpenDialog1 = nullptr;
+    std::string CatalogFile;
+    std::string CatalogDir;
+    // The vendor dialog, created hidden right after this window (main.cpp).
+    TEditVendor* EditVendor = nullptr;
+
+    // The most characters a description memo takes; a longer description
+    // fails with EInvalidOperation ("Text exceeds memo capacity").
+    static constexpr int MemoCapacity = 4 * 1024 * 1024;
+    // Caption of the category page made for "Tab" records that come before
+    // any "Page" record.
+    static constexpr const char* UnfiledCategory = QT_TR_NOOP("Modules");
+    // How many module sheets, and category pages, stay built while out of
+    // sight before the least recently shown are dropped.
+    static constexpr int KeptSheets = 16;
+    static constexpr int KeptCategories = 8;
+
+    // Runs the open dialog and returns the chosen path, empty when cancelled.
+    // Tests replace it so no dialog waits on a human.
+    static std::function<QString(QFileDialog&)> RunOpenDialog;
+
+    // Asks what to do with a changed file that another program changed on
+    // disk since it was read (see catalog::ConflictChoice). Tests replace it.
+    static std::function<catalog::ConflictChoice(TTek&, const catalog::Module&, const catalog::ModuleFile&)>
+        AskConflict;
+
+    // Start-up (Main.cpp): chooses and reads the component list into Model.
+    void FormCreate(const std::vector<std::string>& arguments);
+    // The page of a category (its module tabs filled) and the sheet of a
+    // module, built when first needed.
+    QWidget* CreatePage(int category);
+    ModuleSheet* CreateTab(int module);
+    void InfoListDblClick();
+    void MemoChange(ModuleSheet& sheet) override;
+
+    // Brings a module's sheet and its category page to the front, building
+    // them if needed; returns the sheet.
+    ModuleSheet* ShowModule(int module);
+    // The built sheet of a module, or null.
+    ModuleSheet* Sheet(int module) const;
+    // The page index in Page of a category's page (Info is 0).
+    static int PageIndexOf(int category) { return category + 1; }
+
+    // Summary (PriceSummary.cpp), fitting and splitters (SheetLayout.cpp).
+    void PriceListChange(int module);
+    void ResizeImagePanel(ModuleSheet& sheet) override;
+    void Splitter1Moved(ModuleSheet& sheet) override;
+    void Splitter2Moved(ModuleSheet& sheet) override;
+
+    // Price list keys (PriceEditing.cpp). key is the virtual-key code (see
+    // VirtualKey.h): Return, Insert, Delete; anything else is ignored, and so
+    // is every key on a list whose file was not read whole.
+    void ListKeyDown(ModuleSheet& sheet, int key) override;
+    void EditListEntry(ModuleSheet& sheet);
+    void InsertListEntry(ModuleSheet& sheet);
+    void DeleteListEntry(ModuleSheet& sheet);
+
+    // Saving (Saving.cpp). Writes every changed description and price file in
+    // module order; throws the first failure (the walk stops there). False
+    // when the user cancelled at a conflict.
+    bool FormClose();
+    // Every typed memo text into the model, for saving or reading it.
+    void CommitSheets();
+
+    // The context menus (ContextMenus.cpp): the Info list's, and a sheet's
+    // price list's.
+    void AddInfoListMenu();
+    void AddPriceListMenu(ModuleSheet& sheet);
+    // Windows of their own over the model, raised when already open: every
+    // module's price range, one module's offers.
+    // Without HasCharts() (a build without Qt Charts) neither is offered.
+    static bool HasCharts();
+    void ShowPriceChart();
+    void ShowOffersChart(int module);
+    // The Info list's rows in file order as CSV, UTF-8, to a file the user
+    // names. Throws EFCreateError or EWriteError when it cannot be written.
+    void ExportSummaryCsv();
+    // The whole catalog as a report, to a printer the user picks, or to a
+    // PDF file the user names. Throws EFCreateError when the output cannot
+    // be opened.
+    void PrintCatalog();
+    void ExportCatalogPdf();
+
+    // Run the save dialog (the chosen path, empty when cancelled) and the
+    // print dialog (true to print). Tests replace them.
+    static std::function<QString(QFileDialog&)> RunSaveDialog;
+    static std::function<bool(QPrintDialog&)> RunPrintDialog;
+
+    // The splitter levels every sheet is built with and kept at.
+    int SidePanelLevel;
+    int MemoLevel;
+
+protected:
+    // Runs FormClose; an error it reports, or a cancel, keeps the window open.
+    void closeEvent(QCloseEvent* event) override;
+    // A double-click on the Info list goes to InfoListDblClick.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Re-reads the decimal separator when the locale changes.
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Keeps the number of built sheets and category pages bounded.
+    void SheetShown(int module);
+    void CategoryShown(int category);
+    void DropCategory(int category);
+    // Warms the picture cache with the pictures of the sheets beside a
+    // module's in its category, at the size they will be drawn at (the
+    // module's sheet must be built and laid out).
+    void PrefetchNeighbours(int module);
+    // Starts decoding a module's picture for an image panel of that size.
+    void PrefetchPicture(int module, QSize panel);
+    // Asks for a file to write through RunSaveDialog; empty when cancelled.
+    std::string AskSavePath(const QString& caption, const QString& filter, const QString& suffix);
+    report::Captions ReportCaptions();
+
+    std::vector<ModuleSheet*> sheets_;   // per module, null while not built
+    std::vector<int> categoryCurrent_;   // the module tab in front, per category
+    std::list<int> shownSheets_;         // built sheets, most recently shown first
+    std::list<int> shownCategories_;     // built category pages, likewise
+    std::vector<int> tabOf_;             // per module, its tab in its category
+    QSize panelSize_;                    // the image panel of the sheet laid out last
+};

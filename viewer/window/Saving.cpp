@@ -1,0 +1,63 @@
+#include "window/Saving.h"
+
+#include "sheet/SheetText.h"
+#include "window/Main.h"
+
+#include "catalog/Errors.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+std::function<catalog::ConflictChoice(TTek&, const catalog::Module&, const catalog::ModuleFile&)> TTek::AskConflict =
+    [](TTek& window, const catalog::Module&, const catalog::ModuleFile& file) {
+        QMessageBox box(QMessageBox::Warning,
+                        QString::fromStdString(catalog::ApplicationTitle(
+                            QCoreApplication::applicationFilePath().toStdString())),
+                        TTek::tr("%1 was changed by another program since it was read.")
+                            .arg(sheet::PathText(file.path)),
+                        QMessageBox::NoButton, &window);
+        box.setInformativeText(TTek::tr("Replace it with your version, keep the other version and drop your "
+                                        "changes to this file, or cancel closing."));
+        QPushButton* replace = box.addButton(TTek::tr("&Replace"), QMessageBox::DestructiveRole);
+        QPushButton* keep = box.addButton(TTek::tr("&Keep Other Version"), QMessageBox::AcceptRole);
+        box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Cancel);
+        box.exec();
+        if (box.clickedButton() == replace)
+            return catalog::ConflictChoice::Replace;
+        if (box.clickedButton() == keep)
+            return catalog::ConflictChoice::KeepOther;
+        return catalog::ConflictChoice::Cancel;
+    };
+
+bool TTek::FormClose()
+{
+    CommitSheets();
+    catalog::SaveHooks hooks;
+    hooks.onConflict = [this](const catalog::Module& module, const catalog::ModuleFile& file) {
+        return AskConflict(*this, module, file);
+    };
+    return Model.SaveChanges(hooks);
+}
+
+bool SaveUnattended(TTek& window, const std::function<void(const std::string& line)>& report)
+{
+    window.CommitSheets();
+    bool saved = true;
+    catalog::SaveHooks hooks;
+    hooks.onFailure = [&](const std::exception& error) {
+        saved = false;
+        report(catalog::ReportText(error.what()));
+    };
+    std::string changedFile;
+    hooks.onConflict = [&](const catalog::Module&, const catalog::ModuleFile& file) {
+        changedFile = file.path;
+        return catalog::ConflictChoice::WriteBeside;
+    };
+    hooks.onWrittenBeside = [&](const std::string& beside) {
+        report(changedFile + " was changed by another program; your version is saved as " + beside);
+    };
+    window.Model.SaveChanges(hooks);
+    return saved;
+}
