@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the benchmarks (Release) and measures the
 # viewer's start-up against the file-reading floor on generated catalogs.
-# Prints a Markdown report for the README on stdout; progress goes to stderr.
+# Prints a Markdown report for docs/performance.md on stdout; progress goes to stderr.
 #
 #   scripts/bench.sh [--quick]
 #

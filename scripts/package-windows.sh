@@ -6,7 +6,9 @@
 #                                        opens the sample catalog in the
 #                                        installed Plugdex.exe under Xvfb (a
 #                                        screenshot beside the packages) and
-#                                        uninstalls it, checking each step
+#                                        uninstalls it, checking each step;
+#                                        first, that every DLL it ships has
+#                                        an entry in its notices
 set -euo pipefail
 cd "$(dirname "$0")/.."
 here="$PWD"
@@ -31,6 +33,10 @@ cp "$prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$prefix/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 find "$stage" -name '*.exe' -o -name '*.dll' | xargs x86_64-w64-mingw32-strip --strip-unneeded
 cp -r examples/sample-catalog "$stage/Sample Catalog"
+# The licence and the notices of what the package carries, with Windows line
+# breaks for the editors there.
+sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
+sed 's/$/\r/' packaging/windows/THIRD-PARTY-NOTICES.txt >"$stage/THIRD-PARTY-NOTICES.txt"
 cp viewer/plugdex.ico "$out/stage/"
 
 # Every file and folder the installer puts in place, for its uninstaller.
@@ -50,6 +56,9 @@ echo "$installer ($(du -k "$installer" | cut -f1) KiB)"
 
 [ "${1:-}" = "--check" ] || exit 0
 
+# What the zip holds is what was staged: every DLL there needs its notice.
+scripts/check-notices.sh "$stage"
+
 # The real run, in a Wine of its own.
 scratch="$out/wine"
 rm -rf "$scratch"
@@ -60,7 +69,8 @@ unset WINEQT_QPA_PLATFORM
 programs="$WINEPREFIX/drive_c/Program Files/Plugdex"
 wine "$installer" /S
 wineserver -w
-for file in Plugdex.exe pdInstall.exe Uninstall.exe platforms/qwindows.dll "Sample Catalog/Plug-ins.Tek"; do
+for file in Plugdex.exe pdInstall.exe Uninstall.exe platforms/qwindows.dll "Sample Catalog/Plug-ins.Tek" \
+  LICENSE.txt THIRD-PARTY-NOTICES.txt; do
   [ -f "$programs/$file" ] || { echo "not installed: $file" >&2; exit 1; }
 done
 [ -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/pdInstall.lnk" ] \

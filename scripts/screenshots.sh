@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots of Plugdex on the sample catalog, under a
-# virtual X server without a window manager:
-#   docs/screenshots/find-bar.png     the find bar (Ctrl+F, a search text, Return)
-#   docs/screenshots/price-chart.png  the price chart (the Info list's context menu)
+# Takes the screenshots of the README and the user's guide, of Plugdex and
+# pdInstall on the sample catalog, under a virtual X server without a window
+# manager:
+#   docs/screenshots/info.png           the window as it opens, "Info" in front
+#   docs/screenshots/sheet.png          a module's sheet (a double-click on its Info row)
+#   docs/screenshots/vendor-dialog.png  the vendor dialog over the sheet (Return on an offer)
+#   docs/screenshots/find-bar.png       the find bar (Ctrl+F, a search text, Return)
+#   docs/screenshots/price-chart.png    the price chart (the Info list's context menu)
+#   docs/screenshots/pdinstall.png      pdInstall, with the sample in Documents/Tektronix
 # Installs what is missing (Xvfb, xdotool, ImageMagick) and builds a Release
-# Plugdex in build/screenshots.
+# Plugdex and pdInstall in build/screenshots.
 #
 #   scripts/screenshots.sh
 #
@@ -30,7 +35,7 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPLUGDEX_SANITIZE=OFF -DBUILD_TESTING=OFF "${launcher[@]}"
-cmake --build "$build" -j"$(nproc)" --target Plugdex
+cmake --build "$build" -j"$(nproc)" --target Plugdex pdInstall
 
 out=$PWD/docs/screenshots
 mkdir -p "$out"
@@ -47,9 +52,11 @@ stop() {
 }
 trap stop EXIT
 
-# A copy, so nothing the program does can change the committed sample.
-cp -r examples/sample-catalog "$work/catalog"
-mkdir -p "$work/home"
+# A copy, so nothing the program does can change the committed sample; where
+# pdInstall looks for catalogs, in a home of its own.
+mkdir -p "$work/home/Documents/Tektronix"
+cp -r examples/sample-catalog "$work/home/Documents/Tektronix/Sample"
+ln -s "$work/home/Documents/Tektronix/Sample" "$work/catalog"
 mkdir -m 700 "$work/run"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" &
@@ -64,12 +71,18 @@ export DISPLAY=:$(cat "$work/display")
 export QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= HOME=$work/home XDG_CONFIG_HOME=$work/home/.config \
   XDG_RUNTIME_DIR=$work/run LC_ALL=C.UTF-8
 
-# Visible top-level windows of the viewer, one id a line.
-windows() { xdotool search --onlyvisible --class Plugdex 2>/dev/null | sort || true; }
+# Visible top-level windows of the program in front (the viewer unless class
+# says otherwise), one id a line.
+class=Plugdex
+windows() { xdotool search --onlyvisible --class "$class" 2>/dev/null | sort || true; }
 
-# Starts the viewer on the sample and sets window to its main window.
+# Starts a program (the viewer on the sample by default) and sets window to
+# its main window.
 start() {
-  "$build/viewer/Plugdex" "$work/catalog/Plug-ins.Tek" &
+  if [ $# -eq 0 ]; then
+    set -- "$build/viewer/Plugdex" "$work/catalog/Plug-ins.Tek"
+  fi
+  "$@" &
   viewer=$!
   window=
   for _ in $(seq 100); do
@@ -77,7 +90,7 @@ start() {
     [ -n "$window" ] && break
     sleep 0.1
   done
-  [ -n "$window" ] || { echo "screenshots.sh: the window did not open" >&2; exit 1; }
+  [ -n "$window" ] || { echo "screenshots.sh: the window of $1 did not open" >&2; exit 1; }
   # Without a window manager nobody gives the window the keyboard.
   xdotool windowfocus --sync "$window"
   sleep 1
@@ -100,7 +113,37 @@ new_window() {
   done
 }
 
-# (a) The find bar with a search text that the sample holds.
+# The screen's rectangle of a window, as import's -crop takes it.
+area() {
+  local x y width height
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  x=$X y=$Y width=$WIDTH height=$HEIGHT
+  echo "${width}x${height}+${x}+${y}"
+}
+
+# (a) The window as it opens, "Info" in front.
+start
+import -window "$window" "$out/info.png"
+
+# (b) A module's sheet: a double-click on the first Info row (7A26, the first
+# module), just below the tab row and the column headers.
+xdotool mousemove --window "$window" 40 45 click --repeat 2 --delay 80 1
+sleep 1
+import -window "$window" "$out/sheet.png"
+
+# (c) The vendor dialog: Return on the sheet's first offer. The dialog is
+# modal and stays open until the viewer ends; it is taken with the sheet
+# around it, as the user sees it.
+xdotool mousemove --window "$window" 420 145 click 1
+before=$(windows)
+xdotool key Return
+dialog=$(new_window "$before")
+[ -n "$dialog" ] || { echo "screenshots.sh: no vendor dialog opened" >&2; exit 1; }
+sleep 1
+import -window root -crop "$(area "$window")" +repage "$out/vendor-dialog.png"
+finish
+
+# (d) The find bar with a search text that the sample holds.
 start
 xdotool key --clearmodifiers ctrl+f
 sleep 0.5
@@ -110,7 +153,7 @@ sleep 1
 import -window "$window" "$out/find-bar.png"
 finish
 
-# (b) The price chart, from the context menu of the Info list (the first page):
+# (e) The price chart, from the context menu of the Info list (the first page):
 # its first entry is "Price Chart…".
 start
 before=$(windows)
@@ -127,4 +170,11 @@ sleep 1
 import -window "$chart" "$out/price-chart.png"
 finish
 
-echo "screenshots in $out: find-bar.png price-chart.png"
+# (f) pdInstall, which finds the sample in Documents/Tektronix.
+class=pdInstall
+start "$build/setup/pdInstall"
+sleep 1
+import -window "$window" "$out/pdinstall.png"
+finish
+
+echo "screenshots in $out: info.png sheet.png vendor-dialog.png find-bar.png price-chart.png pdinstall.png"

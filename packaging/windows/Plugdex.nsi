@@ -18,6 +18,9 @@ SetCompressor /SOLID lzma
 !define MUI_ICON "${STAGE}\..\plugdex.ico"
 !define MUI_UNICON "${STAGE}\..\plugdex.ico"
 
+; The programs' licence, shown before anything is installed; the notices of
+; the libraries they carry are installed beside them.
+!insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_UNPAGE_CONFIRM
