@@ -12,8 +12,9 @@
 //   launch             the window built on LIST, shown, and its first frame painted
 //   sort_price         a click on the "Low " header (QTest::mouseClick)
 //   sort_text          a click on a text header ("Module", "Low Vendor", "High Vendor")
-//   sheet_new          ShowModule of a module whose sheet was never built
-//   sheet_built        ShowModule of a module whose sheet is built, in another category
+//   sheet_new          ShowModule of a module whose sheet was never built, in
+//                      the category in front
+//   sheet_built        ShowModule of a module whose sheet is built, in the same category
 //   offer              an offer added through the price list's model and the
 //                      summary updated (the Info list sorted by "Low ")
 // --launch-only: only launch, for the marginal cost over a small catalog.
@@ -212,26 +213,27 @@ int main(int argc, char* argv[])
     Print("sort_price", sortPrice);
     Print("sort_text", sortText);
 
-    // New sheets, each in a category of its own: the first module of every
-    // category after the first, in turn.
+    // New sheets in a category already in front, so each time is the sheet's
+    // own: every eighth module of the second category in turn, so no sheet
+    // was a neighbour whose picture was fetched ahead.
     Times sheetNew, sheetBuilt;
     std::vector<int> shown;
-    const int categories = static_cast<int>(tek.Model.categories.size());
-    for (int category = 1; category < categories && shown.size() < 12; ++category) {
-        const std::vector<int>& members = tek.Model.categories[static_cast<std::size_t>(category)].modules;
-        if (members.empty())
-            continue;
-        const int module = members[members.size() / 2];
-        if (tek.Sheet(module) != nullptr)
-            continue;
+    const std::vector<int>& members =
+        tek.Model.categories[std::min<std::size_t>(1, tek.Model.categories.size() - 1)].modules;
+    if (!members.empty()) {
+        tek.ShowModule(members.front());
+        Settle();
+    }
+    for (std::size_t tab = 8; tab < members.size() && shown.size() < 12; tab += 8) {
+        const int module = members[tab];
         TimeToRepaint([&] { tek.ShowModule(module); }, [&] { return tek.Sheet(module)->Memo->viewport(); },
                       &sheetNew);
         shown.push_back(module);
         Settle();
     }
-    // Back and forth between sheets built above, in different categories.
+    // Back and forth between the sheets built above.
     for (int round = 0; round < 12 && shown.size() >= 2; ++round) {
-        const int module = shown[static_cast<std::size_t>(round) % shown.size()];
+        const int module = shown[static_cast<std::size_t>(round * 5) % shown.size()];
         TimeToRepaint([&] { tek.ShowModule(module); }, [&] { return tek.Sheet(module)->Memo->viewport(); },
                       &sheetBuilt);
         Settle();
