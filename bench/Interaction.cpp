@@ -28,6 +28,7 @@
 #include "ui/ErrorReport.h"
 
 #include "BenchTools.h"
+#include "WindowBench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -50,19 +51,7 @@ namespace {
 using bench::Clock;
 using bench::Median;
 using bench::MillisecondsSince;
-
-// Runs the event loop until done() or the time limit; false on time-out.
-bool WaitFor(const std::function<bool()>& done, int limitMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
-}
+using bench::WaitFor;
 
 double ThreadCpuMilliseconds()
 {
@@ -167,19 +156,8 @@ int main(int argc, char* argv[])
     });
     std::printf("platform=%s\n", qPrintable(QApplication::platformName()));
 
-    // The toolkit's one-time costs (styles, fonts, the first window) belong
-    // to the process, not to the catalog.
-    {
-        QTemporaryDir empty;
-        QFile warm(empty.filePath(QStringLiteral("Warm.Tek")));
-        if (!warm.open(QIODevice::WriteOnly) || warm.write("Title,Warm\r\nTab,Warm\r\n") < 0)
-            return 2;
-        warm.close();
-        TTek warmUp(QStringList{warm.fileName()});
-        warmUp.show();
-        PaintSeen painted(warmUp.InfoList->viewport());
-        WaitFor([&] { return painted.seen; });
-    }
+    if (!bench::WarmUpToolkit())
+        return 2;
 
     std::unique_ptr<TTek> owner;
     const double launch = TimeToRepaint(

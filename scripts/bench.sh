@@ -198,17 +198,11 @@ $quick && exit 0
 # the medians of several processes, and the longest single time of any of them.
 echo "measuring the interactions" >&2
 run "$work/c1.generated" "$bin/bench_Generate" "$work/c1" 1 100
-run "$work/c1.floor" "$bin/bench_ReadFloor" "$work/c1/List.Tek" 5
 command -v Xvfb >/dev/null || scripts/install-deps.sh xvfb >&2
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "bench.sh: Xvfb did not start" >&2; exit 1; }
+. scripts/xvfb-common.sh
+start_xvfb "$work" bench.sh
 mkdir -m 700 "$work/run"
-export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/run
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/run
 
 builds=(after)
 declare -A interaction=([after]=$bin/bench_Interaction) pictures=([after]=$viewer)
@@ -218,11 +212,14 @@ if [ -n "${PLUGDEX_BEFORE_INTERACTION:-}" ]; then
   pictures[before]=${PLUGDEX_BEFORE_VIEWER:-$viewer}
 fi
 processes=5
+# The floor of both catalogs between them, so it meets the same load.
 for ((i = 1; i <= processes; i++)); do
   for b in "${builds[@]}"; do
     run "$work/act.$b.$i" "${interaction[$b]}" "$work/c4000/List.Tek"
     run "$work/act1.$b.$i" "${interaction[$b]}" "$work/c1/List.Tek" --launch-only
   done
+  run "$work/floor4000.$i" "$bin/bench_ReadFloor" "$work/c4000/List.Tek" 3
+  run "$work/floor1.$i" "$bin/bench_ReadFloor" "$work/c1/List.Tek" 3
 done
 for ((i = 1; i <= 3; i++)); do
   for b in "${builds[@]}"; do
@@ -243,7 +240,7 @@ max_of() {
   for ((i = 1; i <= processes; i++)); do samples+=("$(value "$key" "$work/$prefix.$i")"); done
   printf '%s\n' "${samples[@]}" | sort -g | tail -1
 }
-floor_marginal=$(awk -v a="${floor[c4000]}" -v b="$(value floor_ms "$work/c1.floor")" 'BEGIN { print a - b }')
+floor_marginal=$(awk -v a="$(median_of floor4000 floor_ms)" -v b="$(median_of floor1 floor_ms)" 'BEGIN { print a - b }')
 declare -A cell
 for b in "${builds[@]}"; do
   for key in sort_price sort_text sheet_new sheet_built offer; do
@@ -265,7 +262,8 @@ echo "and the median processor time of the window's thread over the same span, w
 echo "Header clicks through QTest::mouseClick (ascending, descending, back to file order); sheets through ShowModule;"
 echo "offers added through the price list's model while the Info list is sorted by price."
 echo "Start-up: the window built, shown and painted on 4,000 modules less the same on 1 module, over the floor's"
-echo "difference between the same two catalogs ($(divide "$floor_marginal" 1 1) ms). First picture: as above, over the plain decode."
+echo "difference between the same two catalogs, measured between the same processes ($(divide "$floor_marginal" 1 1) ms)."
+echo "First picture: as above, over the plain decode."
 echo
 if [ "${#builds[@]}" -eq 2 ]; then
   echo "| Action | Before | After |"
