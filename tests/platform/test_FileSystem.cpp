@@ -211,8 +211,9 @@ TEST_P(ReadWholeFileTable, ReadFileIfPresentTellsAbsenceByTheOpen)
                   expected);
         EXPECT_EQ(contents, c.result == ReadResult::Ok ? c.contents : "untouched");
         EXPECT_EQ(identity.exists, c.result == ReadResult::Ok);
-        if (c.result == ReadResult::Ok)
+        if (c.result == ReadResult::Ok) {
             EXPECT_EQ(identity, platform::IdentityOf(path));
+        }
         ReadResult opened = ReadResult::Ok;
         const int fd = platform::OpenFileIfPresent(in != nullptr ? *in : none, path, opened);
         EXPECT_EQ(opened, c.result == ReadResult::TooLarge ? ReadResult::Ok : expected);
