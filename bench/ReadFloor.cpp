@@ -30,30 +30,39 @@ struct FloorCounts {
 };
 
 // The viewer's reads in its order: the component list, then per "Tab" record
-// the picture header, the description and the price file. A missing file is
-// skipped after the same existence check the viewer makes.
+// the picture header, the description and the price file. Each file is opened
+// once, relative to its open folder, and a missing one is told by that open:
+// no more calls to the system than any reader of these files needs.
 FloorCounts ReadCatalog(const std::string& list)
 {
     FloorCounts counts;
     const std::string dir = catalog::CatalogDirOf(list);
     const std::string bytes = catalog::ReadFileBytes(list, catalog::kComponentListBudget);
+    const catalog::ModuleFolderPaths folderPaths = catalog::MakeModuleFolderPaths(dir);
+    const platform::OpenFolder pictures(folderPaths.pictures);
+    const platform::OpenFolder descriptions(folderPaths.descriptions);
+    const platform::OpenFolder prices(folderPaths.prices);
     catalog::TextList lines;
     catalog::SplitLines(bytes, lines);
     catalog::TextList fields;
     catalog::TextList priceLines;
     catalog::TextList priceFields;
+    platform::FileIdentity identity;
     for (const std::string& line : lines) {
         catalog::SplitFields(line, fields);
         if (fields.Count() < 2 || fields.Get(0) != "Tab")
             continue;
         ++counts.modules;
         const catalog::ModulePaths paths = catalog::MakeModulePaths(dir, fields.Get(1));
-        if (catalog::ModuleFileExists(paths, paths.picture))
-            catalog::ReadPictureHeader(paths.picture);
-        if (catalog::ModuleFileExists(paths, paths.description))
-            catalog::ReadDescriptionFile(paths.description);
-        if (catalog::ModuleFileExists(paths, paths.prices)) {
-            catalog::SplitLines(catalog::ReadFileBytes(paths.prices, catalog::kPriceFileBudget), priceLines);
+        if (!paths.namesFiles)
+            continue;
+        catalog::ReadPictureHeaderIfPresent(pictures, paths.picture);
+        if (const auto text = catalog::ReadFileBytesIfPresent(descriptions, paths.description,
+                                                              catalog::kDescriptionBudget, identity))
+            catalog::NormalizeLineBreaks(*text);
+        if (const auto offers =
+                catalog::ReadFileBytesIfPresent(prices, paths.prices, catalog::kPriceFileBudget, identity)) {
+            catalog::SplitLines(*offers, priceLines);
             for (const std::string& offer : priceLines) {
                 catalog::SplitFields(offer, priceFields);
                 counts.offers += priceFields.Count() > 0 ? 1 : 0;

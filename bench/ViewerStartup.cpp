@@ -23,6 +23,7 @@
 #include "ui/ErrorReport.h"
 
 #include "StallMeter.h"
+#include "WindowBench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,25 +42,13 @@ namespace {
 using bench::Clock;
 using bench::Median;
 using bench::MillisecondsSince;
+using bench::WaitFor;
 
 long PeakKilobytes()
 {
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
-}
-
-// Runs the event loop until done() or the time limit; false on time-out.
-bool WaitFor(const std::function<bool()>& done, int limitMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
 }
 
 // Shows a module's sheet and waits until its picture is on screen.

@@ -14,9 +14,16 @@
 namespace catalog {
 namespace {
 
-void LoadPicture(Module& module)
+// Each load below reads its file if there is one: a missing file leaves it
+// Absent. Every file is opened once, its absence told by the open itself.
+void LoadPicture(Module& module, const platform::OpenFolder& folder)
 {
-    const PictureSize size = ReadPictureHeader(module.picture.path);
+    const std::optional<PictureSize> read = ReadPictureHeaderIfPresent(folder, module.picture.path);
+    if (!read) {
+        module.picture.state = LoadState::Absent;
+        return;
+    }
+    const PictureSize size = *read;
     module.pictureSize = size;
     module.aspectRatio = AspectRatioOf(size);
     module.picture.state = LoadState::Whole;
@@ -31,10 +38,15 @@ void MarkRead(ModuleFile& file, const FileText& read, const platform::FileIdenti
     file.reason = read.cut;
 }
 
-void LoadDescription(Module& module, const LoadOptions& options)
+void LoadDescription(Module& module, const LoadOptions& options, const platform::OpenFolder& folder)
 {
     platform::FileIdentity identity;
-    const FileText read = DecodeFile(ReadFileBytes(module.description.path, kDescriptionBudget, identity));
+    std::optional<std::string> bytes = ReadFileBytesIfPresent(folder, module.description.path, kDescriptionBudget, identity);
+    if (!bytes) {
+        module.description.state = LoadState::Absent;
+        return;
+    }
+    const FileText read = DecodeFile(*bytes);
     std::string text = NormalizeLineBreaks(read.text);
     if (Utf16Length(text) > options.descriptionCapacity)
         throw EInvalidOperation();
@@ -43,10 +55,15 @@ void LoadDescription(Module& module, const LoadOptions& options)
     MarkRead(module.description, read, identity);
 }
 
-void LoadPrices(Module& module)
+void LoadPrices(Module& module, const platform::OpenFolder& folder)
 {
     platform::FileIdentity identity;
-    const FileText read = DecodeFile(ReadFileBytes(module.prices.path, kPriceFileBudget, identity));
+    std::optional<std::string> bytes = ReadFileBytesIfPresent(folder, module.prices.path, kPriceFileBudget, identity);
+    if (!bytes) {
+        module.prices.state = LoadState::Absent;
+        return;
+    }
+    const FileText read = DecodeFile(*bytes);
     module.pricesEncoding = read.encoding;
     module.prices.identity = identity;
     // Sized once for the whole file: growing by doubling would hold the old
@@ -70,18 +87,14 @@ void LoadPrices(Module& module)
     MarkRead(module.prices, read, identity);
 }
 
-// The state of a file that may be loaded: absent when it names no existing
-// file (nothing to load), else not read until its load succeeds.
-bool Present(const Module& module, ModuleFile& file)
-{
-    if (module.namesFiles && IsExistingFile(file.path))
-        return true;
-    file.state = LoadState::Absent;
-    return false;
-}
-
-
 } // namespace
+
+// Held open while a catalog loads, so each folder's path is looked up once.
+struct Catalog::ModuleFolders {
+    platform::OpenFolder pictures;
+    platform::OpenFolder descriptions;
+    platform::OpenFolder prices;
+};
 
 void Catalog::Load(const std::string& path, const LoadOptions& options)
 {
@@ -92,6 +105,10 @@ void Catalog::Load(const std::string& path, const LoadOptions& options)
     try {
         const std::string bytes = ReadFileBytes(file, kComponentListBudget);
         encoding = DetectEncoding(bytes);
+        const ModuleFolderPaths folderPaths = MakeModuleFolderPaths(dir);
+        const ModuleFolders folders {platform::OpenFolder(folderPaths.pictures),
+                                     platform::OpenFolder(folderPaths.descriptions),
+                                     platform::OpenFolder(folderPaths.prices)};
         const auto record = [&](const TextList& fields) {
             if (fields.Count() < 2)
                 return true;
@@ -100,7 +117,7 @@ void Catalog::Load(const std::string& path, const LoadOptions& options)
             if (kind == "Page")
                 categories.push_back(Category{value, false, {}});
             else if (kind == "Tab")
-                AddModule(value, options);
+                AddModule(value, options, folders);
             else if (kind == "Title")
                 title = DecodeText(value, encoding);
             return true;
@@ -117,7 +134,7 @@ void Catalog::Load(const std::string& path, const LoadOptions& options)
     }
 }
 
-void Catalog::AddModule(const std::string& name, const LoadOptions& options)
+void Catalog::AddModule(const std::string& name, const LoadOptions& options, const ModuleFolders& folders)
 {
     if (categories.empty())
         categories.push_back(Category{std::string(), true, {}});
@@ -136,14 +153,17 @@ void Catalog::AddModule(const std::string& name, const LoadOptions& options)
 
     ModuleFile* current = &module.picture;
     try {
-        if (Present(module, module.picture))
-            LoadPicture(module);
-        current = &module.description;
-        if (Present(module, module.description))
-            LoadDescription(module, options);
-        current = &module.prices;
-        if (Present(module, module.prices))
-            LoadPrices(module);
+        if (module.namesFiles) {
+            LoadPicture(module, folders.pictures);
+            current = &module.description;
+            LoadDescription(module, options, folders.descriptions);
+            current = &module.prices;
+            LoadPrices(module, folders.prices);
+        } else {
+            // Such a name forms no path; its files count as missing.
+            for (ModuleFile* file : {&module.picture, &module.description, &module.prices})
+                file->state = LoadState::Absent;
+        }
         current = nullptr;
         Summarize(index);
     } catch (std::exception& error) {

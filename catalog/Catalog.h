@@ -175,7 +175,8 @@ public:
     int ModuleCount() const { return static_cast<int>(modules.size()); }
 
 private:
-    void AddModule(const std::string& name, const LoadOptions& options);
+    struct ModuleFolders;
+    void AddModule(const std::string& name, const LoadOptions& options, const ModuleFolders& folders);
 };
 
 // Where the user's version of a conflicting file goes: beside it as

@@ -26,13 +26,20 @@ bool NamesFile(const std::string& name)
         && name.find('\0') == std::string::npos;
 }
 
+ModuleFolderPaths MakeModuleFolderPaths(const std::string& catalogDir)
+{
+    const std::string sep(1, HostSeparator);
+    return {catalogDir + sep + "Pictures", catalogDir + sep + "Disc", catalogDir + sep + "Prices"};
+}
+
 ModulePaths MakeModulePaths(const std::string& catalogDir, const std::string& moduleName)
 {
     const std::string sep(1, HostSeparator);
+    const ModuleFolderPaths folders = MakeModuleFolderPaths(catalogDir);
     ModulePaths paths;
-    paths.picture = catalogDir + sep + "Pictures" + sep + moduleName + ".jpg";
-    paths.description = catalogDir + sep + "Disc" + sep + moduleName + ".txt";
-    paths.prices = catalogDir + sep + "Prices" + sep + moduleName + ".txt";
+    paths.picture = folders.pictures + sep + moduleName + ".jpg";
+    paths.description = folders.descriptions + sep + moduleName + ".txt";
+    paths.prices = folders.prices + sep + moduleName + ".txt";
     paths.namesFiles = NamesFile(moduleName);
     return paths;
 }

@@ -34,6 +34,15 @@ bool IsExistingFile(const std::string& path);
 // Such a module or title names no file.
 bool NamesFile(const std::string& name);
 
+// The three folders of a catalog's module files: "<dir>/Pictures",
+// "<dir>/Disc" and "<dir>/Prices".
+struct ModuleFolderPaths {
+    std::string pictures;
+    std::string descriptions;
+    std::string prices;
+};
+ModuleFolderPaths MakeModuleFolderPaths(const std::string& catalogDir);
+
 // The three files of a module, formed by plain joining, nothing trimmed:
 // "<dir>/Pictures/<name>.jpg", "<dir>/Disc/<name>.txt", "<dir>/Prices/<name>.txt".
 // namesFiles is NamesFile(name): when false the paths are only for messages;

@@ -5,20 +5,45 @@
 
 namespace catalog {
 
-std::string ReadFileBytes(const std::string& path, std::size_t budget, platform::FileIdentity& identity)
+namespace {
+
+// Throws the error of a read that failed.
+[[noreturn]] void ThrowReadError(platform::ReadResult result, const std::string& path, std::size_t budget)
 {
-    std::string bytes;
-    switch (platform::ReadWholeFile(path, bytes, budget, &identity)) {
-    case platform::ReadResult::Ok:
-        return bytes;
-    case platform::ReadResult::CannotOpen:
-        break;
+    switch (result) {
     case platform::ReadResult::NotRegular:
         throw EFOpenRefused::NotRegular(path);
     case platform::ReadResult::TooLarge:
         throw EFOpenRefused::TooLarge(path, budget);
+    case platform::ReadResult::Ok:
+    case platform::ReadResult::CannotOpen:
+    case platform::ReadResult::Absent:
+        break;
     }
     throw EFOpenError(path);
+}
+
+} // namespace
+
+std::string ReadFileBytes(const std::string& path, std::size_t budget, platform::FileIdentity& identity)
+{
+    std::string bytes;
+    const platform::ReadResult result = platform::ReadWholeFile(path, bytes, budget, &identity);
+    if (result != platform::ReadResult::Ok)
+        ThrowReadError(result, path, budget);
+    return bytes;
+}
+
+std::optional<std::string> ReadFileBytesIfPresent(const platform::OpenFolder& folder, const std::string& path,
+                                                  std::size_t budget, platform::FileIdentity& identity)
+{
+    std::string bytes;
+    const platform::ReadResult result = platform::ReadFileIfPresent(folder, path, bytes, budget, &identity);
+    if (result == platform::ReadResult::Absent)
+        return std::nullopt;
+    if (result != platform::ReadResult::Ok)
+        ThrowReadError(result, path, budget);
+    return bytes;
 }
 
 std::string ReadFileBytes(const std::string& path, std::size_t budget)

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,13 @@ inline constexpr std::size_t kPriceFileBudget = 16u << 20;
 // telling later changes).
 std::string ReadFileBytes(const std::string& path, std::size_t budget);
 std::string ReadFileBytes(const std::string& path, std::size_t budget, platform::FileIdentity& identity);
+
+// ReadFileBytes for a file that may be missing, opened as
+// platform::OpenFileIfPresent opens it (relative to folder where it is in
+// it): nothing where the path names no file (nothing, a folder, a dangling
+// link); the same errors otherwise.
+std::optional<std::string> ReadFileBytesIfPresent(const platform::OpenFolder& folder, const std::string& path,
+                                                  std::size_t budget, platform::FileIdentity& identity);
 
 // Calls visit with each line of bytes, split as SplitLines does, until visit
 // returns false.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <csetjmp>
 #include <cstring>
 #include <cstdio>
@@ -64,6 +65,80 @@ File OpenPicture(const std::string& path, long long& size, platform::ReadResult&
         ::close(fd);
     return File(file);
 }
+
+// libjpeg's input from a file descriptor, read as its stdio source reads a
+// FILE (the same buffer size, the same errors at the end of the data), so a
+// header needs no stdio stream and none of the calls that set one up.
+struct DescriptorSource {
+    jpeg_source_mgr pub;
+    int fd;
+    bool startOfFile;
+    JOCTET buffer[4096];
+};
+
+void InitDescriptorSource(j_decompress_ptr info)
+{
+    reinterpret_cast<DescriptorSource*>(info->src)->startOfFile = true;
+}
+
+boolean FillFromDescriptor(j_decompress_ptr info)
+{
+    auto* source = reinterpret_cast<DescriptorSource*>(info->src);
+    long n = 0;
+    do
+        n = static_cast<long>(::read(source->fd, source->buffer, sizeof source->buffer));
+    while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+        if (source->startOfFile)
+            ERREXIT(info, JERR_INPUT_EMPTY);
+        WARNMS(info, JWRN_JPEG_EOF);
+        // An end of image in place of the missing data, as libjpeg's own sources do.
+        source->buffer[0] = 0xFF;
+        source->buffer[1] = JPEG_EOI;
+        n = 2;
+    }
+    source->pub.next_input_byte = source->buffer;
+    source->pub.bytes_in_buffer = static_cast<std::size_t>(n);
+    source->startOfFile = false;
+    return TRUE;
+}
+
+void SkipInDescriptor(j_decompress_ptr info, long count)
+{
+    jpeg_source_mgr& source = *info->src;
+    if (count <= 0)
+        return;
+    while (count > static_cast<long>(source.bytes_in_buffer)) {
+        count -= static_cast<long>(source.bytes_in_buffer);
+        FillFromDescriptor(info);
+    }
+    source.next_input_byte += count;
+    source.bytes_in_buffer -= static_cast<std::size_t>(count);
+}
+
+void TermDescriptorSource(j_decompress_ptr) {}
+
+void UseDescriptor(jpeg_decompress_struct& info, DescriptorSource& source, int fd)
+{
+    source.pub.init_source = InitDescriptorSource;
+    source.pub.fill_input_buffer = FillFromDescriptor;
+    source.pub.skip_input_data = SkipInDescriptor;
+    source.pub.resync_to_restart = jpeg_resync_to_restart;
+    source.pub.term_source = TermDescriptorSource;
+    source.pub.bytes_in_buffer = 0;
+    source.pub.next_input_byte = nullptr;
+    source.fd = fd;
+    info.src = &source.pub;
+}
+
+struct DescriptorCloser {
+    int fd;
+    ~DescriptorCloser()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
 
 void InitErrors(jpeg_decompress_struct& info, ErrorManager& errors)
 {
@@ -228,20 +303,17 @@ void Decode(Decoding& d, const Source& source, int targetWidth, int targetHeight
 
 } // namespace
 
-PictureSize ReadPictureHeader(const std::string& path)
+namespace {
+
+// The header of the JPEG file open at fd (size bytes), as ReadPictureHeader
+// reads it.
+PictureSize ReadHeaderOf(int fd, long long size, const std::string& path)
 {
-    long long size = 0;
-    platform::ReadResult opened = platform::ReadResult::CannotOpen;
-    File file = OpenPicture(path, size, opened);
-    if (opened == platform::ReadResult::NotRegular)
-        throw EFOpenRefused::NotRegular(path);
-    if (!file)
-        throw EFOpenError(path);
     if (size == 0)
         return {};
-
     jpeg_decompress_struct info {};
     ErrorManager errors {};
+    DescriptorSource source {};
     InitErrors(info, errors);
     if (setjmp(errors.jump)) {
         const int code = errors.pub.msg_code;
@@ -251,7 +323,7 @@ PictureSize ReadPictureHeader(const std::string& path)
         throw error;
     }
     jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file.get());
+    UseDescriptor(info, source, fd);
     jpeg_read_header(&info, TRUE);
     // Samples of another precision than the library's are refused only when
     // decoding starts; the picture could never be shown, so refuse it here.
@@ -267,6 +339,38 @@ PictureSize ReadPictureHeader(const std::string& path)
     if (needed > PictureDecodeBudget)
         throw EPictureTooLarge(path, needed, PictureDecodeBudget);
     return result;
+}
+
+// Throws the error of a picture that could not be opened.
+[[noreturn]] void ThrowOpenError(platform::ReadResult opened, const std::string& path)
+{
+    if (opened == platform::ReadResult::NotRegular)
+        throw EFOpenRefused::NotRegular(path);
+    throw EFOpenError(path);
+}
+
+} // namespace
+
+PictureSize ReadPictureHeader(const std::string& path)
+{
+    platform::ReadResult opened = platform::ReadResult::CannotOpen;
+    platform::FileIdentity identity;
+    const DescriptorCloser file {platform::OpenRegularFile(path, opened, &identity)};
+    if (file.fd < 0)
+        ThrowOpenError(opened, path);
+    return ReadHeaderOf(file.fd, identity.size, path);
+}
+
+std::optional<PictureSize> ReadPictureHeaderIfPresent(const platform::OpenFolder& folder, const std::string& path)
+{
+    platform::ReadResult opened = platform::ReadResult::Absent;
+    platform::FileIdentity identity;
+    const DescriptorCloser file {platform::OpenFileIfPresent(folder, path, opened, &identity)};
+    if (opened == platform::ReadResult::Absent)
+        return std::nullopt;
+    if (file.fd < 0)
+        ThrowOpenError(opened, path);
+    return ReadHeaderOf(file.fd, identity.size, path);
 }
 
 std::int32_t AspectRatioOf(PictureSize size)

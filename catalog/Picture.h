@@ -4,7 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+
+namespace platform {
+class OpenFolder;
+}
 
 namespace catalog {
 
@@ -31,6 +36,12 @@ inline constexpr unsigned long long PictureDecodeBudget = 512ULL * 1024 * 1024;
 // smallest scale would take more than PictureDecodeBudget. Warnings are
 // ignored.
 PictureSize ReadPictureHeader(const std::string& path);
+
+// ReadPictureHeader for a file that may be missing, opened as
+// platform::OpenFileIfPresent opens it (relative to folder where it is in
+// it): nothing where the path names no file (nothing, a folder, a dangling
+// link); the same errors otherwise.
+std::optional<PictureSize> ReadPictureHeaderIfPresent(const platform::OpenFolder& folder, const std::string& path);
 
 // Picture width * 1000 div height in 32-bit integers (640 x 480 gives 1333).
 // Throws EZeroDivide("Division by zero") when the height is 0.

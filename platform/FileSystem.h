@@ -42,6 +42,7 @@ enum class ReadResult {
     CannotOpen, // names nothing, a folder, no access, or the read failed
     NotRegular, // a FIFO, a device or a socket: its reading could block or never end
     TooLarge,   // it holds more bytes than the reader's budget
+    Absent,     // only from the readers of a file that may be missing: see OpenFileIfPresent
 };
 
 // The budget for the small settings files of the desktop that the platform
@@ -65,6 +66,46 @@ int OpenRegularFile(const std::string& path, ReadResult& result, FileIdentity* i
 // mistaken for the one read).
 ReadResult ReadWholeFile(const std::string& path, std::string& contents, std::size_t budget,
                          FileIdentity* identity = nullptr);
+
+// A folder held open while many files in it are read, so that its path is
+// looked up once rather than once for every file (POSIX: files are opened
+// relative to its descriptor). Never fails: where the folder cannot be
+// opened, or on Windows, its files are opened by their whole paths.
+class OpenFolder {
+public:
+    OpenFolder() = default;
+    explicit OpenFolder(const std::string& path);
+    ~OpenFolder();
+    OpenFolder(OpenFolder&& other) noexcept;
+    OpenFolder& operator=(OpenFolder&& other) noexcept;
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+
+    // The name within this folder of the file at path, or null when path is
+    // not directly in it or the folder is not open.
+    const char* NameOf(const std::string& path) const;
+    // The folder's descriptor; -1 when it is not open (always on Windows).
+    int Descriptor() const { return fd_; }
+
+private:
+    std::string prefix_; // the folder's path and a separator
+    int fd_ = -1;
+};
+
+// OpenRegularFile for a file that may be missing, with as few calls to the
+// system as a plain reader makes: Absent, with nothing open, where
+// IsExistingNonFolder(path) is false (nothing, a folder, a dangling link);
+// else what OpenRegularFile gives. A path directly in folder is opened
+// relative to it. POSIX: the file is opened before it is looked at, so a
+// device that takes the file's place is opened (never read) before it is
+// refused.
+int OpenFileIfPresent(const OpenFolder& folder, const std::string& path, ReadResult& result,
+                      FileIdentity* identity = nullptr);
+
+// ReadWholeFile for a file that may be missing, opened as OpenFileIfPresent
+// does: Absent where that gives Absent.
+ReadResult ReadFileIfPresent(const OpenFolder& folder, const std::string& path, std::string& contents,
+                             std::size_t budget, FileIdentity* identity = nullptr);
 
 enum class ReplaceResult {
     Ok,

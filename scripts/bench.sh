@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the benchmarks (Release) and measures the
-# viewer's start-up against the file-reading floor on generated catalogs.
-# Prints a Markdown report for docs/performance.md on stdout; progress goes to stderr.
+# viewer's start-up against the file-reading floor on generated catalogs, and
+# the window's interactions on the 4,000-module catalog in a real window under
+# Xvfb. Prints a Markdown report for docs/performance.md on stdout; progress
+# goes to stderr.
 #
 #   scripts/bench.sh [--quick]
 #
-# --quick: only the 250- and 1,000-module catalogs.
+# --quick: only the 250- and 1,000-module catalogs, and no interactions.
 # PLUGDEX_VIEWER_BENCH=<program>: measure that viewer benchmark program instead
 # of the one built here (it must print the same key=value lines).
+# PLUGDEX_BEFORE_INTERACTION=<program>, PLUGDEX_BEFORE_VIEWER=<program>: an
+# earlier build's bench_Interaction and bench_ViewerStartup, run alternately
+# with this build's on the same catalogs, for a before/after table.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,7 +27,7 @@ scripts/install-deps.sh >&2
 
 build=build/bench
 bin=$build/bench
-targets=(bench_Generate bench_ReadFloor bench_Decode)
+targets=(bench_Generate bench_ReadFloor bench_Decode bench_Interaction)
 viewer=${PLUGDEX_VIEWER_BENCH:-}
 if [ -z "$viewer" ]; then
   targets+=(bench_ViewerStartup)
@@ -32,7 +37,12 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPLUGDEX_BUILD_BENCH=ON -DBUI
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >&2
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/plugdex-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+xvfb=
+stop() {
+  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap stop EXIT
 
 # id, modules, modules per category. Each is compared per module with the
 # 250-module catalog of the same layout.
@@ -180,3 +190,98 @@ echo "| Viewer / plain decode | $(divide "$first_picture" "$decode" 2)× |"
 echo "| The same decode, first in its process (fresh memory) | $(divide "$decode_first" 1 1) ms |"
 echo "| Longest gap of a 2 ms timer during the decode | $(divide "$timer_gap" 1 1) ms |"
 echo "| Repaint of a drawn sheet at 1600×1000 | $(divide "$repaint" 1 1) ms |"
+
+$quick && exit 0
+
+# The window's interactions on the 4,000-module catalog, in a real window on a
+# virtual X server. The machine may be shared, so each figure is the median of
+# the medians of several processes, and the longest single time of any of them.
+echo "measuring the interactions" >&2
+run "$work/c1.generated" "$bin/bench_Generate" "$work/c1" 1 100
+command -v Xvfb >/dev/null || scripts/install-deps.sh xvfb >&2
+. scripts/xvfb-common.sh
+start_xvfb "$work" bench.sh
+mkdir -m 700 "$work/run"
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/run
+
+builds=(after)
+declare -A interaction=([after]=$bin/bench_Interaction) pictures=([after]=$viewer)
+if [ -n "${PLUGDEX_BEFORE_INTERACTION:-}" ]; then
+  builds=(before after)
+  interaction[before]=$PLUGDEX_BEFORE_INTERACTION
+  pictures[before]=${PLUGDEX_BEFORE_VIEWER:-$viewer}
+fi
+processes=5
+# The floor of both catalogs between them, so it meets the same load.
+for ((i = 1; i <= processes; i++)); do
+  for b in "${builds[@]}"; do
+    run "$work/act.$b.$i" "${interaction[$b]}" "$work/c4000/List.Tek"
+    run "$work/act1.$b.$i" "${interaction[$b]}" "$work/c1/List.Tek" --launch-only
+  done
+  run "$work/floor4000.$i" "$bin/bench_ReadFloor" "$work/c4000/List.Tek" 3
+  run "$work/floor1.$i" "$bin/bench_ReadFloor" "$work/c1/List.Tek" 3
+done
+for ((i = 1; i <= 3; i++)); do
+  for b in "${builds[@]}"; do
+    run "$work/pic.$b.$i" "${pictures[$b]}" "$work/c1000/List.Tek" --first-picture
+  done
+done
+
+# key prefix -> median of the processes' medians / the longest time of any.
+median_of() {
+  local prefix=$1 key=$2 i
+  samples=()
+  for ((i = 1; i <= processes; i++)); do samples+=("$(value "$key" "$work/$prefix.$i")"); done
+  median "${samples[@]}"
+}
+max_of() {
+  local prefix=$1 key=$2 i
+  samples=()
+  for ((i = 1; i <= processes; i++)); do samples+=("$(value "$key" "$work/$prefix.$i")"); done
+  printf '%s\n' "${samples[@]}" | sort -g | tail -1
+}
+floor_marginal=$(awk -v a="$(median_of floor4000 floor_ms)" -v b="$(median_of floor1 floor_ms)" 'BEGIN { print a - b }')
+declare -A cell
+for b in "${builds[@]}"; do
+  for key in sort_price sort_text sheet_new sheet_built offer; do
+    cell[$b.$key]="$(divide "$(median_of "act.$b" "${key}_ms")" 1 1) (max $(divide "$(max_of "act.$b" "${key}_max_ms")" 1 0)), CPU $(divide "$(median_of "act.$b" "${key}_cpu_ms")" 1 1)"
+  done
+  launch_marginal=$(awk -v a="$(median_of "act.$b" launch_ms)" -v b="$(median_of "act1.$b" launch_ms)" 'BEGIN { print a - b }')
+  cell[$b.launch]="$(divide "$launch_marginal" "$floor_marginal" 2)× ($(divide "$launch_marginal" 1 0) ms)"
+  samples=()
+  for i in 1 2 3; do samples+=("$(value first_picture_ms "$work/pic.$b.$i")"); done
+  cell[$b.picture]="$(divide "$(median "${samples[@]}")" "$decode" 2)×"
+done
+
+echo
+echo "### Interactions on 4,000 modules"
+echo
+echo "A real window under Xvfb; each action timed from its start to the end of the repaint that shows it."
+echo "Milliseconds: the median of the medians of $processes processes (each several rounds), the longest single time,"
+echo "and the median processor time of the window's thread over the same span, which other processes' load does not lengthen."
+echo "Header clicks through QTest::mouseClick (ascending, descending, back to file order); sheets through ShowModule;"
+echo "offers added through the price list's model while the Info list is sorted by price."
+echo "Start-up: the window built, shown and painted on 4,000 modules less the same on 1 module, over the floor's"
+echo "difference between the same two catalogs, measured between the same processes ($(divide "$floor_marginal" 1 1) ms)."
+echo "First picture: as above, over the plain decode."
+echo
+if [ "${#builds[@]}" -eq 2 ]; then
+  echo "| Action | Before | After |"
+  echo "|---|---:|---:|"
+else
+  echo "| Action | Time |"
+  echo "|---|---:|"
+fi
+row() {
+  local label=$1 key=$2 line b
+  line="| $label"
+  for b in "${builds[@]}"; do line+=" | ${cell[$b.$key]}"; done
+  echo "$line |"
+}
+row 'Click on the "Low" header (ms)' sort_price
+row "Click on a text header (ms)" sort_text
+row "A module's sheet shown for the first time (ms)" sheet_new
+row "A sheet built before (ms)" sheet_built
+row "An offer added, and the summary updated (ms)" offer
+row "Start-up on 4,000 modules less 1 module, over the floor" launch
+row "First picture on screen over a warm plain decode" picture

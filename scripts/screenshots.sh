@@ -59,14 +59,8 @@ cp -r examples/sample-catalog "$work/home/Documents/Tektronix/Sample"
 ln -s "$work/home/Documents/Tektronix/Sample" "$work/catalog"
 mkdir -m 700 "$work/run"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "screenshots.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(cat "$work/display")
+. scripts/xvfb-common.sh
+start_xvfb "$work" screenshots.sh
 # Plain Qt look, no settings of this machine's user.
 export QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= HOME=$work/home XDG_CONFIG_HOME=$work/home/.config \
   XDG_RUNTIME_DIR=$work/run LC_ALL=C.UTF-8

@@ -93,6 +93,33 @@ FileIdentity IdentityFromStat(const struct stat& st)
     return identity;
 }
 
+// O_NONBLOCK: opening a FIFO that took the file's place returns at once
+// instead of waiting for a writer. It changes nothing for a regular file.
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// The descriptor of a file just opened for reading if it is a regular file
+// (its identity, from the one fstat, in identity); else -1 with the result:
+// CannotOpen, NotRegular, or ifFolder for a folder.
+int CheckOpened(Fd& fd, ReadResult& result, FileIdentity* identity, ReadResult ifFolder)
+{
+    struct stat st {};
+    result = ReadResult::CannotOpen;
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)
+        return -1;
+    if (S_ISDIR(st.st_mode)) {
+        result = ifFolder;
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        result = ReadResult::NotRegular;
+        return -1;
+    }
+    if (identity != nullptr)
+        *identity = IdentityFromStat(st);
+    result = ReadResult::Ok;
+    return fd.release();
+}
+
 } // namespace
 
 FileIdentity IdentityOf(const std::string& path)
@@ -134,38 +161,89 @@ int OpenRegularFile(const std::string& path, ReadResult& result, FileIdentity* i
         result = ReadResult::NotRegular;
         return -1;
     }
-    // O_NONBLOCK: opening a FIFO that took the file's place returns at once
-    // instead of waiting for a writer. It changes nothing for a regular file.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
-        return -1;
-    if (!S_ISREG(st.st_mode)) {
-        result = ReadResult::NotRegular;
-        return -1;
-    }
-    if (identity != nullptr)
-        *identity = IdentityFromStat(st);
-    result = ReadResult::Ok;
-    return fd.release();
+    Fd fd(::open(path.c_str(), kReadFlags));
+    return CheckOpened(fd, result, identity, ReadResult::CannotOpen);
 }
 
-ReadResult ReadWholeFile(const std::string& path, std::string& contents, std::size_t budget, FileIdentity* identity)
+OpenFolder::OpenFolder(const std::string& path)
 {
-    ReadResult result = ReadResult::CannotOpen;
-    FileIdentity opened;
-    Fd fd(OpenRegularFile(path, result, &opened));
-    if (fd.get() < 0)
-        return result;
-    if (static_cast<unsigned long long>(opened.size) > budget)
+    if (path.empty())
+        return;
+#ifdef O_PATH
+    // Searching the folder is all that opening its files needs.
+    fd_ = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+#else
+    fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#endif
+    if (fd_ >= 0)
+        prefix_ = path.back() == '/' ? path : path + '/';
+}
+
+OpenFolder::~OpenFolder()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+OpenFolder::OpenFolder(OpenFolder&& other) noexcept : prefix_(std::move(other.prefix_)), fd_(other.fd_)
+{
+    other.fd_ = -1;
+}
+
+OpenFolder& OpenFolder::operator=(OpenFolder&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        prefix_ = std::move(other.prefix_);
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+const char* OpenFolder::NameOf(const std::string& path) const
+{
+    if (fd_ < 0 || path.size() <= prefix_.size() || path.compare(0, prefix_.size(), prefix_) != 0
+        || path.find('/', prefix_.size()) != std::string::npos)
+        return nullptr;
+    return path.c_str() + prefix_.size();
+}
+
+int OpenFileIfPresent(const OpenFolder& folder, const std::string& path, ReadResult& result, FileIdentity* identity)
+{
+    result = ReadResult::Absent;
+    if (path.empty())
+        return -1;
+    const char* name = folder.NameOf(path);
+    Fd fd(name != nullptr ? ::openat(folder.Descriptor(), name, kReadFlags) : ::open(path.c_str(), kReadFlags));
+    if (fd.get() < 0) {
+        if (errno == ENOENT)
+            return -1;
+        // Rare (no access, a socket, a loop of links): told apart as the
+        // path-based checks tell them.
+        if (!IsExistingNonFolder(path))
+            return -1;
+        return OpenRegularFile(path, result, identity);
+    }
+    return CheckOpened(fd, result, identity, ReadResult::Absent);
+}
+
+namespace {
+
+// Reads the rest of an open file of the given size, at most budget bytes.
+ReadResult ReadOpened(int fd, long long size, std::string& contents, std::size_t budget)
+{
+    if (static_cast<unsigned long long>(size) > budget)
         return ReadResult::TooLarge;
     std::string data;
-    data.reserve(static_cast<std::size_t>(opened.size));
+    data.reserve(static_cast<std::size_t>(size));
     // One byte past the budget tells a file that grew while it was read.
     const std::size_t limit = budget < SIZE_MAX ? budget + 1 : budget;
     char buffer[65536];
     while (data.size() < limit) {
         const std::size_t want = std::min(sizeof buffer, limit - data.size());
-        const ssize_t n = ::read(fd.get(), buffer, want);
+        const ssize_t n = ::read(fd, buffer, want);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -177,9 +255,36 @@ ReadResult ReadWholeFile(const std::string& path, std::string& contents, std::si
     if (data.size() > budget)
         return ReadResult::TooLarge;
     contents = std::move(data);
-    if (identity != nullptr)
-        *identity = opened;
     return ReadResult::Ok;
+}
+
+} // namespace
+
+ReadResult ReadWholeFile(const std::string& path, std::string& contents, std::size_t budget, FileIdentity* identity)
+{
+    ReadResult result = ReadResult::CannotOpen;
+    FileIdentity opened;
+    Fd fd(OpenRegularFile(path, result, &opened));
+    if (fd.get() < 0)
+        return result;
+    result = ReadOpened(fd.get(), opened.size, contents, budget);
+    if (result == ReadResult::Ok && identity != nullptr)
+        *identity = opened;
+    return result;
+}
+
+ReadResult ReadFileIfPresent(const OpenFolder& folder, const std::string& path, std::string& contents,
+                             std::size_t budget, FileIdentity* identity)
+{
+    ReadResult result = ReadResult::Absent;
+    FileIdentity opened;
+    Fd fd(OpenFileIfPresent(folder, path, result, &opened));
+    if (fd.get() < 0)
+        return result;
+    result = ReadOpened(fd.get(), opened.size, contents, budget);
+    if (result == ReadResult::Ok && identity != nullptr)
+        *identity = opened;
+    return result;
 }
 
 ReplaceResult ReplaceFile(const std::string& path, const std::string& contents)

@@ -113,10 +113,12 @@ FileIdentity IdentityFromInfo(const BY_HANDLE_FILE_INFORMATION& info)
 }
 
 // The regular file at path opened for reading, or an invalid handle with why
-// in result.
-HANDLE OpenForReading(const std::string& path, ReadResult& result, FileIdentity* identity)
+// in result: ifMissing where path names nothing but a folder or a dangling
+// link (IsExistingNonFolder is false).
+HANDLE OpenForReading(const std::string& path, ReadResult& result, FileIdentity* identity,
+                      ReadResult ifMissing = ReadResult::CannotOpen)
 {
-    result = ReadResult::CannotOpen;
+    result = ifMissing;
     const std::wstring wide = Wide(path);
     if (wide.empty())
         return INVALID_HANDLE_VALUE;
@@ -127,6 +129,7 @@ HANDLE OpenForReading(const std::string& path, ReadResult& result, FileIdentity*
     DWORD attributes = 0;
     if (!TargetAttributes(wide, attributes) || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return INVALID_HANDLE_VALUE;
+    result = ReadResult::CannotOpen;
     Handle file(::CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.valid())
@@ -240,12 +243,14 @@ bool IsExistingNonFolder(const std::string& path)
     return TargetAttributes(wide, attributes) && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-int OpenRegularFile(const std::string& path, ReadResult& result, FileIdentity* identity)
+namespace {
+
+// The descriptor that owns an open file's handle from here on: closing it
+// closes both. -1 (CannotOpen) when it cannot be made.
+int DescriptorOf(Handle& file, ReadResult& result)
 {
-    Handle file(OpenForReading(path, result, identity));
     if (!file.valid())
         return -1;
-    // The descriptor owns the handle from here on: closing it closes both.
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file.get()), _O_RDONLY | _O_BINARY);
     if (fd < 0) {
         result = ReadResult::CannotOpen;
@@ -255,24 +260,20 @@ int OpenRegularFile(const std::string& path, ReadResult& result, FileIdentity* i
     return fd;
 }
 
-ReadResult ReadWholeFile(const std::string& path, std::string& contents, std::size_t budget, FileIdentity* identity)
+// Reads the rest of an open file of the given size, at most budget bytes.
+ReadResult ReadOpened(HANDLE file, long long size, std::string& contents, std::size_t budget)
 {
-    ReadResult result = ReadResult::CannotOpen;
-    FileIdentity opened;
-    Handle file(OpenForReading(path, result, &opened));
-    if (!file.valid())
-        return result;
-    if (static_cast<unsigned long long>(opened.size) > budget)
+    if (static_cast<unsigned long long>(size) > budget)
         return ReadResult::TooLarge;
     std::string data;
-    data.reserve(static_cast<std::size_t>(opened.size));
+    data.reserve(static_cast<std::size_t>(size));
     // One byte past the budget tells a file that grew while it was read.
     const std::size_t limit = budget < SIZE_MAX ? budget + 1 : budget;
     char buffer[65536];
     while (data.size() < limit) {
         const DWORD want = static_cast<DWORD>(std::min(sizeof buffer, limit - data.size()));
         DWORD got = 0;
-        if (!::ReadFile(file.get(), buffer, want, &got, nullptr))
+        if (!::ReadFile(file, buffer, want, &got, nullptr))
             return ReadResult::CannotOpen;
         if (got == 0)
             break;
@@ -281,9 +282,59 @@ ReadResult ReadWholeFile(const std::string& path, std::string& contents, std::si
     if (data.size() > budget)
         return ReadResult::TooLarge;
     contents = std::move(data);
-    if (identity != nullptr)
-        *identity = opened;
     return ReadResult::Ok;
+}
+
+// ReadWholeFile, with ifMissing as OpenForReading takes it.
+ReadResult ReadWhole(const std::string& path, std::string& contents, std::size_t budget, FileIdentity* identity,
+                     ReadResult ifMissing)
+{
+    ReadResult result = ifMissing;
+    FileIdentity opened;
+    Handle file(OpenForReading(path, result, &opened, ifMissing));
+    if (!file.valid())
+        return result;
+    result = ReadOpened(file.get(), opened.size, contents, budget);
+    if (result == ReadResult::Ok && identity != nullptr)
+        *identity = opened;
+    return result;
+}
+
+} // namespace
+
+int OpenRegularFile(const std::string& path, ReadResult& result, FileIdentity* identity)
+{
+    Handle file(OpenForReading(path, result, identity));
+    return DescriptorOf(file, result);
+}
+
+ReadResult ReadWholeFile(const std::string& path, std::string& contents, std::size_t budget, FileIdentity* identity)
+{
+    return ReadWhole(path, contents, budget, identity, ReadResult::CannotOpen);
+}
+
+// Windows opens no file relative to a folder's handle through its documented
+// interface, so a folder's files are opened by their whole paths.
+OpenFolder::OpenFolder(const std::string&) {}
+OpenFolder::~OpenFolder() = default;
+OpenFolder::OpenFolder(OpenFolder&&) noexcept = default;
+OpenFolder& OpenFolder::operator=(OpenFolder&&) noexcept = default;
+
+const char* OpenFolder::NameOf(const std::string&) const
+{
+    return nullptr;
+}
+
+int OpenFileIfPresent(const OpenFolder&, const std::string& path, ReadResult& result, FileIdentity* identity)
+{
+    Handle file(OpenForReading(path, result, identity, ReadResult::Absent));
+    return DescriptorOf(file, result);
+}
+
+ReadResult ReadFileIfPresent(const OpenFolder&, const std::string& path, std::string& contents, std::size_t budget,
+                             FileIdentity* identity)
+{
+    return ReadWhole(path, contents, budget, identity, ReadResult::Absent);
 }
 
 ReplaceResult ReplaceFile(const std::string& path, const std::string& contents)

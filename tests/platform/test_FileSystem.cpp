@@ -192,6 +192,40 @@ TEST_P(ReadWholeFileTable, ReadsOnlyRegularFilesWithinTheBudget)
     EXPECT_EQ(identity.exists, c.result == ReadResult::Ok);
 }
 
+// The reader of a file that may be missing gives the same, except Absent
+// for a path that names no file, whether the path is opened relative to its
+// open folder or by itself.
+TEST_P(ReadWholeFileTable, ReadFileIfPresentTellsAbsenceByTheOpen)
+{
+    const ReadCase& c = GetParam();
+    TempDir dir;
+    const std::string path = c.make(dir);
+    const ReadResult expected = c.result == ReadResult::CannotOpen ? ReadResult::Absent : c.result;
+    const platform::OpenFolder folder(dir.path());
+    for (const platform::OpenFolder* in : {&folder, static_cast<const platform::OpenFolder*>(nullptr)}) {
+        SCOPED_TRACE(in != nullptr ? "in its folder" : "by its path");
+        const platform::OpenFolder none;
+        std::string contents = "untouched";
+        platform::FileIdentity identity;
+        EXPECT_EQ(platform::ReadFileIfPresent(in != nullptr ? *in : none, path, contents, c.budget, &identity),
+                  expected);
+        EXPECT_EQ(contents, c.result == ReadResult::Ok ? c.contents : "untouched");
+        EXPECT_EQ(identity.exists, c.result == ReadResult::Ok);
+        if (c.result == ReadResult::Ok) {
+            EXPECT_EQ(identity, platform::IdentityOf(path));
+        }
+        ReadResult opened = ReadResult::Ok;
+        const int fd = platform::OpenFileIfPresent(in != nullptr ? *in : none, path, opened);
+        EXPECT_EQ(opened, c.result == ReadResult::TooLarge ? ReadResult::Ok : expected);
+        EXPECT_EQ(fd >= 0, opened == ReadResult::Ok);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    EXPECT_NE(folder.NameOf(dir / "f"), nullptr);
+    EXPECT_EQ(folder.NameOf(dir / "sub/f"), nullptr);
+    EXPECT_EQ(folder.NameOf("/elsewhere/f"), nullptr);
+}
+
 std::string Written(const TempDir& dir, const std::string& bytes)
 {
     Put(dir / "f", bytes);
@@ -222,6 +256,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase {"LinkToDevZero", [](const TempDir& d) { return Linked(d, "/dev/zero"); }, 100,
                   ReadResult::NotRegular, ""},
         ReadCase {"DanglingLink", [](const TempDir& d) { return Linked(d, "none"); }, 100, ReadResult::CannotOpen, ""},
+        ReadCase {"Missing", [](const TempDir& d) { return d / "none"; }, 100, ReadResult::CannotOpen, ""},
+        ReadCase {"InAFileNotAFolder", [](const TempDir& d) { return Written(d, "x") + "/f"; }, 100,
+                  ReadResult::CannotOpen, ""},
         ReadCase {"Folder", [](const TempDir& d) { return d.path(); }, 100, ReadResult::CannotOpen, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -57,31 +57,58 @@ bool InfoSortFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
     return !filtered_ || (row < shown_.size() && shown_[row]);
 }
 
-bool InfoSortFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const
+InfoSortFilter::SortKey InfoSortFilter::KeyOf(const QModelIndex& cell)
 {
-    const QString a = left.data().toString();
-    const QString b = right.data().toString();
+    SortKey key;
+    key.text = cell.data().toString();
+    key.present = !key.text.isEmpty();
+    // A price cell that holds no number goes with the empty ones.
+    if (IsPriceColumn(cell.column())) {
+        key.price = key.present ? PriceOf(key.text) : std::nullopt;
+        key.present = key.price.has_value();
+    }
+    return key;
+}
+
+bool InfoSortFilter::Less(const SortKey& a, const SortKey& b, bool fileOrder) const
+{
     // The view sorts descending by asking lessThan(right, left); an empty cell
     // must then count as the smallest to stay last, and equal cells must
     // compare by reversed file order to stay in file order.
     const bool ascending = sortOrder() == Qt::AscendingOrder;
-    const bool fileOrder = ascending ? left.row() < right.row() : left.row() > right.row();
-    // A price cell that holds no number goes with the empty ones.
-    std::optional<float> x, y;
-    bool hasA = !a.isEmpty();
-    bool hasB = !b.isEmpty();
-    if (IsPriceColumn(left.column())) {
-        x = hasA ? PriceOf(a) : std::nullopt;
-        y = hasB ? PriceOf(b) : std::nullopt;
-        hasA = x.has_value();
-        hasB = y.has_value();
-    }
-    if (!hasA || !hasB)
-        return hasA == hasB ? fileOrder : (hasA == ascending);
-    if (x && y)
-        return *x != *y ? *x < *y : fileOrder;
-    const int order = QString::compare(a, b, Qt::CaseInsensitive);
+    if (!a.present || !b.present)
+        return a.present == b.present ? fileOrder : (a.present == ascending);
+    if (a.price && b.price)
+        return *a.price != *b.price ? *a.price < *b.price : fileOrder;
+    const int order = QString::compare(a.text, b.text, Qt::CaseInsensitive);
     return order != 0 ? order < 0 : fileOrder;
+}
+
+bool InfoSortFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const bool fileOrder =
+        sortOrder() == Qt::AscendingOrder ? left.row() < right.row() : left.row() > right.row();
+    const auto a = static_cast<std::size_t>(left.row());
+    const auto b = static_cast<std::size_t>(right.row());
+    if (a < keys_.size() && b < keys_.size())
+        return Less(keys_[a], keys_[b], fileOrder);
+    return Less(KeyOf(left), KeyOf(right), fileOrder);
+}
+
+void InfoSortFilter::sort(int column, Qt::SortOrder order)
+{
+    QAbstractItemModel* source = sourceModel();
+    if (source != nullptr && column >= 0 && column < source->columnCount()) {
+        const int rows = source->rowCount();
+        keys_.reserve(static_cast<std::size_t>(rows));
+        for (int row = 0; row < rows; ++row)
+            keys_.push_back(KeyOf(source->index(row, column)));
+    }
+    struct Clear {
+        std::vector<SortKey>& keys;
+        ~Clear() { keys.clear(); }
+    } clear{keys_};
+    QSortFilterProxyModel::sort(column, order);
 }
 
 void InfoSortFilter::SortOnHeaderClicks(QTreeView& list, InfoSortFilter& rows)

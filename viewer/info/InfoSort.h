@@ -7,6 +7,7 @@
 
 #include <QSortFilterProxyModel>
 
+#include <optional>
 #include <vector>
 
 class QTreeView;
@@ -31,6 +32,9 @@ public:
     // the rows are in file order.
     static void SortOnHeaderClicks(QTreeView& list, InfoSortFilter& rows);
 
+    // Sorts with each row's key computed once, not at every comparison.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
 protected:
     // Price columns compare by the number rule of the summary, the others as
     // text without regard to case; an empty cell goes last in either order,
@@ -39,6 +43,19 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
+    // What a cell is compared by: its text, and for a price column its value.
+    struct SortKey {
+        QString text;
+        std::optional<float> price;
+        bool present = false; // an empty cell, or a price cell without a number, is not
+    };
+    static SortKey KeyOf(const QModelIndex& cell);
+    bool Less(const SortKey& a, const SortKey& b, bool fileOrder) const;
+
+    // The keys of the sorted column by source row, while sort() runs; a
+    // comparison at any other time (a row changed or shown again) computes
+    // its two keys.
+    std::vector<SortKey> keys_;
     std::vector<bool> shown_;
     bool filtered_ = false;
 };

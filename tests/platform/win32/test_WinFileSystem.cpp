@@ -156,6 +156,34 @@ TEST(WinOpenRegularFile, OpensOnlyRegularFiles)
     }
 }
 
+// A file that may be missing: Absent exactly where nothing that counts as a
+// file is there (nothing, a folder); a device name is still refused unopened.
+TEST(WinOpenFileIfPresent, AbsentOnlyWhereThereIsNoFile)
+{
+    TempFolder dir;
+    ASSERT_TRUE(Put(dir / "f.tek", "abc"));
+    ASSERT_TRUE(::CreateDirectoryW(Wide(dir / "folder").c_str(), nullptr));
+    const platform::OpenFolder folder(dir.path());
+    for (const auto& [path, expected] : {std::pair {dir / "f.tek", ReadResult::Ok},
+                                         std::pair {dir / "folder", ReadResult::Absent},
+                                         std::pair {dir / "missing.tek", ReadResult::Absent},
+                                         std::pair {std::string("NUL"), ReadResult::NotRegular}}) {
+        SCOPED_TRACE(path);
+        ReadResult result = ReadResult::Ok;
+        platform::FileIdentity identity;
+        const int fd = platform::OpenFileIfPresent(folder, path, result, &identity);
+        EXPECT_EQ(result, expected);
+        EXPECT_EQ(fd >= 0, expected == ReadResult::Ok);
+        if (fd >= 0) {
+            EXPECT_EQ(identity, platform::IdentityOf(path));
+            ::_close(fd);
+        }
+        std::string contents = "untouched";
+        EXPECT_EQ(platform::ReadFileIfPresent(folder, path, contents, 100), expected);
+        EXPECT_EQ(contents, expected == ReadResult::Ok ? "abc" : "untouched");
+    }
+}
+
 TEST(WinFileIdentity, ChangesWhenTheFileIsRewritten)
 {
     TempFolder dir;
