@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 bool IsDroppedMark(char32_t codePoint)
@@ -33,12 +35,20 @@ const QString& FoldedCharacter(char32_t codePoint)
 
 } // namespace
 
+int FoldedText::SourceStart(int start) const
+{
+    const auto after = std::upper_bound(runs.begin(), runs.end(), start,
+                                        [](int folded, const Run& run) { return folded < run.folded; });
+    if (after == runs.begin())
+        return start;
+    const Run& run = *(after - 1);
+    return run.source + (start - run.folded);
+}
+
 int FoldedText::SourceEnd(int start, int length) const
 {
     const int end = start + length;
-    if (source.empty())
-        return end;
-    return static_cast<std::size_t>(end) < source.size() ? source[static_cast<std::size_t>(end)] : sourceLength;
+    return end < text.size() ? SourceStart(end) : sourceLength;
 }
 
 FoldedText Fold(const QString& text)
@@ -46,14 +56,22 @@ FoldedText Fold(const QString& text)
     FoldedText result;
     result.sourceLength = static_cast<int>(text.size());
     result.text.reserve(text.size());
-    result.source.reserve(static_cast<std::size_t>(text.size()));
-    bool identity = true;
+    // Where the run in force puts the next folded character; a character
+    // from elsewhere starts a run.
+    FoldedText::Run run{0, 0};
+    const auto place = [&](int from) {
+        const int folded = static_cast<int>(result.text.size());
+        if (run.source + (folded - run.folded) != from) {
+            run = {folded, from};
+            result.runs.push_back(run);
+        }
+    };
     for (qsizetype at = 0; at < text.size();) {
         const int from = static_cast<int>(at);
         const char16_t unit = text[at].unicode();
         if (unit < 0x80) {
+            place(from);
             result.text += QChar(unit >= 'A' && unit <= 'Z' ? unit + ('a' - 'A') : unit);
-            result.source.push_back(from);
             ++at;
             continue;
         }
@@ -61,16 +79,15 @@ FoldedText Fold(const QString& text)
         if (QChar::isHighSurrogate(unit) && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
             codePoint = QChar::surrogateToUcs4(unit, text[at + 1].unicode());
             ++at;
-            identity = false;
         }
         ++at;
         const QString& folded = FoldedCharacter(codePoint);
-        identity = identity && folded.size() == 1;
-        result.text += folded;
-        result.source.insert(result.source.end(), static_cast<std::size_t>(folded.size()), from);
+        for (const QChar character : folded) {
+            place(from);
+            result.text += character;
+        }
     }
-    if (identity)
-        std::vector<int>().swap(result.source);
+    result.runs.shrink_to_fit();
     return result;
 }
 
@@ -98,26 +115,133 @@ void FindIndex::Invalidate(int module)
         entries_[static_cast<std::size_t>(module)].built = false;
 }
 
-std::vector<FindMatch> FindIndex::FindAll(const QString& text)
+const FindResult::Group& FindResult::GroupOf(int match) const
 {
-    std::vector<FindMatch> matches;
-    const QString query = Fold(text).text;
+    const auto after = std::upper_bound(groups_.begin(), groups_.end(), match,
+                                        [](int number, const Group& group) { return number < group.first; });
+    return *(after - 1);
+}
+
+int FindResult::ModuleOf(int match) const
+{
+    return GroupOf(match).module;
+}
+
+int FindResult::FirstFrom(int module) const
+{
+    for (const Group& group : groups_)
+        if (group.module >= module)
+            return group.first;
+    return Empty() ? -1 : 0;
+}
+
+int FindResult::LastUpTo(int module) const
+{
+    int last = count_ - 1;
+    for (const Group& group : groups_)
+        if (group.module <= module)
+            last = group.first + group.Count() - 1;
+    return last;
+}
+
+std::vector<bool> FindResult::Modules(int moduleCount) const
+{
+    std::vector<bool> shown(static_cast<std::size_t>(moduleCount), false);
+    for (const Group& group : groups_)
+        shown[static_cast<std::size_t>(group.module)] = true;
+    return shown;
+}
+
+FindResult FindIndex::Find(const QString& text)
+{
+    FindResult result;
+    result.query_ = Fold(text).text;
+    const QString& query = result.query_;
     if (query.isEmpty())
-        return matches;
+        return result;
     for (int module = 0; module < catalog_.ModuleCount(); ++module) {
         const Entry& entry = EntryOf(module);
-        if (entry.name.contains(query))
-            matches.push_back({module, FindMatch::Name});
-        const FoldedText& description = entry.description;
-        for (qsizetype at = description.text.indexOf(query); at >= 0;
-             at = description.text.indexOf(query, at + query.size())) {
-            const int start = description.SourceStart(static_cast<int>(at));
-            const int end = description.SourceEnd(static_cast<int>(at), static_cast<int>(query.size()));
-            matches.push_back({module, FindMatch::Description, -1, start, end - start});
+        FindResult::Group group;
+        group.module = module;
+        group.first = result.count_;
+        group.name = entry.name.contains(query);
+        const QString& description = entry.description.text;
+        for (qsizetype at = description.indexOf(query); at >= 0; at = description.indexOf(query, at + query.size())) {
+            if (group.descriptions % FindResult::MarkStride == 0)
+                group.marks.push_back(static_cast<int>(at));
+            ++group.descriptions;
         }
         for (std::size_t row = 0; row < entry.vendors.size(); ++row)
             if (entry.vendors[row].contains(query))
-                matches.push_back({module, FindMatch::Vendor, static_cast<int>(row)});
+                group.vendorRows.push_back(static_cast<int>(row));
+        if (group.Count() > 0) {
+            result.count_ += group.Count();
+            result.groups_.push_back(std::move(group));
+        }
     }
+    return result;
+}
+
+FindMatch FindIndex::Locate(const FindResult& result, int match)
+{
+    const FindResult::Group& group = result.GroupOf(match);
+    int within = match - group.first;
+    if (group.name && within-- == 0)
+        return {group.module, FindMatch::Name};
+    if (within >= group.descriptions)
+        return {group.module, FindMatch::Vendor, group.vendorRows[static_cast<std::size_t>(within - group.descriptions)]};
+    const FoldedText& description = EntryOf(group.module).description;
+    const QString& query = result.query_;
+    qsizetype at = group.marks[static_cast<std::size_t>(within / FindResult::MarkStride)];
+    for (int step = within % FindResult::MarkStride; step > 0; --step)
+        at = description.text.indexOf(query, at + query.size());
+    const int start = description.SourceStart(static_cast<int>(at));
+    const int end = description.SourceEnd(static_cast<int>(at), static_cast<int>(query.size()));
+    return {group.module, FindMatch::Description, -1, start, end - start};
+}
+
+int FindIndex::NumberOf(const FindResult& result, const FindMatch& match)
+{
+    for (const FindResult::Group& group : result.groups_) {
+        if (group.module != match.module)
+            continue;
+        const int descriptions = group.first + int(group.name);
+        switch (match.kind) {
+        case FindMatch::Name:
+            return group.name ? group.first : -1;
+        case FindMatch::Vendor: {
+            const auto row = std::find(group.vendorRows.begin(), group.vendorRows.end(), match.row);
+            return row == group.vendorRows.end()
+                       ? -1
+                       : descriptions + group.descriptions + static_cast<int>(row - group.vendorRows.begin());
+        }
+        case FindMatch::Description:
+            break;
+        }
+        // The occurrences in order, up to where the match starts.
+        const FoldedText& description = EntryOf(group.module).description;
+        const QString& query = result.query_;
+        qsizetype at = group.descriptions > 0 ? description.text.indexOf(query) : -1;
+        for (int number = 0; at >= 0 && number < group.descriptions; ++number) {
+            const int start = description.SourceStart(static_cast<int>(at));
+            if (start > match.start)
+                return -1;
+            const int end = description.SourceEnd(static_cast<int>(at), static_cast<int>(query.size()));
+            if (start == match.start && end - start == match.length)
+                return descriptions + number;
+            at = description.text.indexOf(query, at + query.size());
+        }
+        return -1;
+    }
+    return -1;
+}
+
+std::vector<FindMatch> FindIndex::FindAll(const QString& text)
+{
+    const FindResult result = Find(text);
+    std::vector<FindMatch> matches;
+    matches.reserve(static_cast<std::size_t>(result.Count()));
+    for (int match = 0; match < result.Count(); ++match)
+        matches.push_back(Locate(result, match));
     return matches;
 }
