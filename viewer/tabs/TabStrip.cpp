@@ -611,10 +611,17 @@ void TabStrip::paintEvent(QPaintEvent* event)
     QStylePainter painter(this);
     painter.setClipRect(dirty);
     QStyleOptionTab option;
+    // Drawn as if in the top row: styles flip a south tab about its own
+    // height, as if it stood at the strip's top (QTabBar has one row).
     const auto draw = [&](int index) {
         initStyleOption(&option, index);
+        const int top = option.rect.top();
+        option.rect.moveTop(0);
+        painter.save();
+        painter.translate(0, top);
         painter.drawControl(QStyle::CE_TabBarTabShape, option);
         painter.drawControl(QStyle::CE_TabBarTabLabel, option);
+        painter.restore();
     };
     bool currentShown = false;
     const int lastRow = std::min(scroll_ + shownRows(), rowCount()) - 1;
