@@ -96,7 +96,18 @@ private slots:
 
 void tst_PictureView::cacheBudget()
 {
-    QCOMPARE(PictureCache::Shared().Budget(), kBudget);
+    // The program's cache keeps the pictures of the last several sheets and
+    // lets older ones go, so flipping through many sheets stays bounded.
+    PictureCache& shared = PictureCache::Shared();
+    shared.Clear();
+    const std::size_t picture = 1024 * 1024 * 4;
+    for (int sheet = 0; sheet < 64; ++sheet)
+        shared.Insert("sheet" + std::to_string(sheet), 8, Grey(1024));
+    QVERIFY(shared.Bytes() <= 32 * picture);
+    for (int sheet = 56; sheet < 64; ++sheet)
+        QVERIFY(shared.Find("sheet" + std::to_string(sheet), 8) != nullptr);
+    QVERIFY(shared.Find("sheet0", 8) == nullptr);
+    shared.Clear();
 
     const std::size_t one = 100 * 100 * 4;
     PictureCache cache(3 * one);
