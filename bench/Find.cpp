@@ -6,6 +6,8 @@
 // first_search_ms  the first text typed, which folds every module's texts
 // keystroke_ms     median of the searches after that, one per typed character,
 //                  each filtering the Info list (list of all in keystrokes_ms)
+// keystroke_cpu_ms the same in processor time of the window's thread, which a
+//                  machine busy with other work does not inflate
 // next_ms          median of going to the next match on a sheet already built
 // rss_kib          peak resident memory at the end
 //
@@ -28,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
@@ -35,8 +38,14 @@
 
 namespace {
 
-// The memo's capacity: TTek::MemoCapacity characters, a line break counting
-// as one.
+double ThreadMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// As long as a description may be: TTek::MemoCapacity UTF-16 characters.
 std::string HugeDescription()
 {
     const int capacity = 4 * 1024 * 1024;
@@ -47,7 +56,9 @@ std::string HugeDescription()
         const std::string content = "Line " + number +
                                     ": Ger\xC3\xA4t aus der Stra\xC3\x9F" "e, bought at a hamfest, dual trace, "
                                     "sensitivity as listed.";
-        const int length = static_cast<int>(content.size()) - 2 + 1; // two two-byte letters, one line break
+        // Two letters of two bytes; the line break counts as the two
+        // characters it is in the model, whose limit this is.
+        const int length = static_cast<int>(content.size()) - 2 + 2;
         if (characters + length > capacity)
             break;
         text += content + "\r\n";
@@ -73,13 +84,16 @@ std::size_t Measure(const std::filesystem::path& list, const char* prefix, const
 
     // Every match of a letter, then texts narrowing to a few, then to none.
     std::vector<double> keystrokes;
+    std::vector<double> processor;
     std::size_t matches = 0;
     for (const QString& text : texts) {
         bar.Edit->clear();
         for (qsizetype length = 1; length <= text.size(); ++length) {
+            const double cpu = ThreadMilliseconds();
             start = bench::Clock::now();
             bar.Edit->setText(text.left(length));
             keystrokes.push_back(bench::MillisecondsSince(start));
+            processor.push_back(ThreadMilliseconds() - cpu);
         }
         std::printf("%smatches_%s=%d\n", prefix,
                     qPrintable(QString(text).replace(QLatin1Char(' '), QLatin1Char('_'))), bar.MatchCount());
@@ -99,10 +113,12 @@ std::size_t Measure(const std::filesystem::path& list, const char* prefix, const
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%sfirst_search_ms=%.2f\n%skeystroke_ms=%.2f\n%skeystroke_max_ms=%.2f\n%skeystrokes_ms=%s\n"
-                "%snext_ms=%.3f\n%srss_kib=%ld\n",
+                "%skeystroke_cpu_ms=%.2f\n%skeystroke_cpu_max_ms=%.2f\n%snext_ms=%.3f\n%srss_kib=%ld\n",
                 prefix, first, prefix, bench::Median(keystrokes), prefix,
                 *std::max_element(keystrokes.begin(), keystrokes.end()), prefix,
-                bench::JoinMilliseconds(keystrokes).c_str(), prefix, bench::Median(nexts), prefix, usage.ru_maxrss);
+                bench::JoinMilliseconds(keystrokes).c_str(), prefix, bench::Median(processor), prefix,
+                *std::max_element(processor.begin(), processor.end()), prefix, bench::Median(nexts), prefix,
+                usage.ru_maxrss);
     return matches;
 }
 

@@ -2,6 +2,8 @@
 
 #include "sheet/SheetText.h"
 
+#include <QStringMatcher>
+
 #include <algorithm>
 
 const FindIndex::Entry& FindIndex::EntryOf(int module)
@@ -26,6 +28,8 @@ void FindIndex::Invalidate(int module)
 {
     if (static_cast<std::size_t>(module) < entries_.size())
         entries_[static_cast<std::size_t>(module)].built = false;
+    // The module may hold the text now: the next search looks at every one.
+    last_ = FindResult{};
 }
 
 const FindResult::Group& FindResult::GroupOf(int match) const
@@ -65,25 +69,65 @@ std::vector<bool> FindResult::Modules(int moduleCount) const
     return shown;
 }
 
+namespace {
+
+// Counts the non-overlapping occurrences of query in text, left to right,
+// and keeps where every stride-th one starts. One pass: a text of millions
+// of characters costs a scan, however many times the query occurs.
+int CountOccurrences(const QString& text, const QString& query, const QStringMatcher& matcher, int stride,
+                     std::vector<int>& marks)
+{
+    int count = 0;
+    if (query.size() == 1) {
+        const char16_t wanted = query.front().unicode();
+        const char16_t* const units = reinterpret_cast<const char16_t*>(text.constData());
+        for (qsizetype at = 0, size = text.size(); at < size; ++at) {
+            if (units[at] != wanted)
+                continue;
+            if (count % stride == 0)
+                marks.push_back(static_cast<int>(at));
+            ++count;
+        }
+        return count;
+    }
+    for (qsizetype at = matcher.indexIn(text); at >= 0; at = matcher.indexIn(text, at + query.size())) {
+        if (count % stride == 0)
+            marks.push_back(static_cast<int>(at));
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
 FindResult FindIndex::Find(const QString& text)
 {
     FindResult result;
     result.query_ = Fold(text).text;
     const QString& query = result.query_;
+    // A longer text found anywhere holds the shorter one it began with: typing
+    // on looks only at the modules the last search found.
+    const bool narrowing = !last_.query_.isEmpty() && query.startsWith(last_.query_)
+                           && last_.count_ == catalog_.ModuleCount();
+    std::vector<int> modules;
+    if (narrowing) {
+        for (const FindResult::Group& group : last_.groups_)
+            modules.push_back(group.module);
+    }
+    last_ = FindResult{};
     if (query.isEmpty())
         return result;
-    for (int module = 0; module < catalog_.ModuleCount(); ++module) {
+    const QStringMatcher matcher(query);
+    const int count = narrowing ? static_cast<int>(modules.size()) : catalog_.ModuleCount();
+    for (int at = 0; at < count; ++at) {
+        const int module = narrowing ? modules[static_cast<std::size_t>(at)] : at;
         const Entry& entry = EntryOf(module);
         FindResult::Group group;
         group.module = module;
         group.first = result.count_;
         group.name = entry.name.contains(query);
-        const QString& description = entry.description.text;
-        for (qsizetype at = description.indexOf(query); at >= 0; at = description.indexOf(query, at + query.size())) {
-            if (group.descriptions % FindResult::MarkStride == 0)
-                group.marks.push_back(static_cast<int>(at));
-            ++group.descriptions;
-        }
+        group.descriptions = CountOccurrences(entry.description.text, query, matcher, FindResult::MarkStride,
+                                              group.marks);
         for (std::size_t row = 0; row < entry.vendors.size(); ++row)
             if (entry.vendors[row].contains(query))
                 group.vendorRows.push_back(static_cast<int>(row));
@@ -92,6 +136,13 @@ FindResult FindIndex::Find(const QString& text)
             result.groups_.push_back(std::move(group));
         }
     }
+    // Only what narrowing needs: the text, the modules and (in count_) how
+    // many modules there were.
+    last_.query_ = query;
+    last_.count_ = catalog_.ModuleCount();
+    last_.groups_.reserve(result.groups_.size());
+    for (const FindResult::Group& group : result.groups_)
+        last_.groups_.push_back(FindResult::Group{group.module, 0, false, 0, {}, {}});
     return result;
 }
 

@@ -69,7 +69,8 @@ class FindIndex {
 public:
     explicit FindIndex(const catalog::Catalog& catalog) : catalog_(catalog) {}
 
-    // Counts the matches of text; an empty text matches nothing.
+    // Counts the matches of text; an empty text matches nothing. A text that
+    // extends the last one searched looks only at the modules that one found.
     FindResult Find(const QString& text);
     // Where match number match of result is. The module's texts must not
     // have changed since the search.
@@ -94,4 +95,7 @@ private:
 
     const catalog::Catalog& catalog_;
     std::vector<Entry> entries_;
+    // The last search's text and the modules it found, unless a module's
+    // texts changed since.
+    FindResult last_;
 };
