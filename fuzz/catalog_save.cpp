@@ -17,28 +17,10 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 namespace {
-
-constexpr std::string_view kSeparator = "\n--\n";
-
-std::vector<std::string_view> Parts(std::string_view input)
-{
-    std::vector<std::string_view> parts;
-    while (parts.size() < 3) {
-        const std::size_t at = input.find(kSeparator);
-        if (at == std::string_view::npos)
-            break;
-        parts.push_back(input.substr(0, at));
-        input.remove_prefix(at + kSeparator.size());
-    }
-    parts.push_back(input);
-    parts.resize(4);
-    return parts;
-}
 
 // Every file below dir: its bytes and when it was last written.
 using Snapshot = std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>>;
@@ -76,13 +58,11 @@ catalog::PriceRow AfterRoundTrip(catalog::PriceRow row)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::vector<std::string_view> parts = Parts(std::string_view(reinterpret_cast<const char*>(data), size));
+    std::vector<std::string_view> parts =
+        fuzz::Parts(std::string_view(reinterpret_cast<const char*>(data), size), 4);
+    parts.resize(4);
 
-    const std::string dir = fuzz::Scratch().Path() + "/catalog";
-    std::error_code error;
-    std::filesystem::remove_all(dir, error);
-    for (const char* sub : {"", "/Pictures", "/Disc", "/Prices"})
-        std::filesystem::create_directories(dir + sub, error);
+    const std::string dir = fuzz::FreshCatalogFolder();
     const std::string list = dir + "/List.Tek";
     fuzz::WriteFile(list, "Title,T\r\nPage,P\r\nTab,M\r\nTab,N\r\n");
     fuzz::WriteFile(dir + "/Disc/M.txt", parts[0]);
