@@ -298,6 +298,14 @@ void tst_Find::findsWhatWasEdited()
     QTest::keyClick(window.Bar().Edit, Qt::Key_Return);
     QCOMPARE(window.InFront(), QStringLiteral("7D15"));
     QCOMPARE(window.tek->Sheet(D15)->Memo->textCursor().selectedText(), QStringLiteral("Zeta"));
+
+    // Stepped on before the search an edit made due has run: it runs first.
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo, " and zeta");
+    QTest::keyClick(window.Bar().Edit, Qt::Key_Return);
+    QCOMPARE(window.Count(), QStringLiteral("3 of 3"));
+    QCOMPARE(memo->textCursor().selectedText(), QStringLiteral("zeta"));
     QCOMPARE(recorder.texts, QStringList{});
 }
 

@@ -120,8 +120,19 @@ void FindBar::Search(bool typed)
     ShowCount();
 }
 
+// Matches are located when gone to, so a search an edit made due is run
+// first: the texts the last one counted in may have changed.
+void FindBar::SearchIfDue()
+{
+    if (refresh_->isActive()) {
+        refresh_->stop();
+        Search(false);
+    }
+}
+
 void FindBar::Next()
 {
+    SearchIfDue();
     if (result_.Empty())
         return;
     const int count = result_.Count();
@@ -135,6 +146,7 @@ void FindBar::Next()
 
 void FindBar::Previous()
 {
+    SearchIfDue();
     if (result_.Empty())
         return;
     const int count = result_.Count();

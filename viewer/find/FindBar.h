@@ -60,6 +60,7 @@ private:
     // Searches the text anew; typed is true while the user types, when a
     // module sheet in front is followed to the first match from it on.
     void Search(bool typed);
+    void SearchIfDue();
     void Go(int match);
     void ShowCount();
     void ApplyFilter();

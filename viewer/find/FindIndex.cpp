@@ -157,8 +157,10 @@ FindMatch FindIndex::Locate(const FindResult& result, int match)
     const FoldedText& description = EntryOf(group.module).description;
     const QString& query = result.query_;
     qsizetype at = group.marks[static_cast<std::size_t>(within / FindResult::MarkStride)];
-    for (int step = within % FindResult::MarkStride; step > 0; --step)
+    for (int step = within % FindResult::MarkStride; step > 0 && at >= 0; --step)
         at = description.text.indexOf(query, at + query.size());
+    if (at < 0 || at + query.size() > description.text.size())
+        return {group.module, FindMatch::Description, -1, 0, 0}; // the text changed since the search
     const int start = description.SourceStart(static_cast<int>(at));
     const int end = description.SourceEnd(static_cast<int>(at), static_cast<int>(query.size()));
     return {group.module, FindMatch::Description, -1, start, end - start};
