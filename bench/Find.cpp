@@ -12,7 +12,7 @@
 // rss_kib          peak resident memory at the end
 //
 // Then the same catalog with one description at the memo's limit (4 Mi
-// characters, with letters that fold to two and one that loses its accent),
+// characters, with a letter that loses its accent and a combining accent),
 // keys prefixed huge_: huge_keystroke_ms is the median of typing the same
 // texts, huge_keystroke_max_ms the slowest of them, and huge_next_ms the
 // median of stepping through the big description's matches of one letter.
@@ -53,12 +53,13 @@ std::string HugeDescription()
     int characters = 0;
     for (int line = 0;; ++line) {
         const std::string number = std::to_string(line);
+        // A combining accent, as text from a decomposing system has it.
         const std::string content = "Line " + number +
-                                    ": Ger\xC3\xA4t aus der Stra\xC3\x9F" "e, bought at a hamfest, dual trace, "
-                                    "sensitivity as listed.";
-        // Two letters of two bytes; the line break counts as the two
+                                    ": Ger\xC3\xA4t aus der Stra\xC3\x9F" "e, cafe\xCC\x81 find, bought at a hamfest, "
+                                    "dual trace, sensitivity as listed.";
+        // Three letters of two bytes; the line break counts as the two
         // characters it is in the model, whose limit this is.
-        const int length = static_cast<int>(content.size()) - 2 + 2;
+        const int length = static_cast<int>(content.size()) - 3 + 2;
         if (characters + length > capacity)
             break;
         text += content + "\r\n";

@@ -5,6 +5,7 @@
 #include <QStringMatcher>
 
 #include <algorithm>
+#include <string>
 
 const FindIndex::Entry& FindIndex::EntryOf(int module)
 {
@@ -78,15 +79,20 @@ int CountOccurrences(const QString& text, const QString& query, const QStringMat
                      std::vector<int>& marks)
 {
     int count = 0;
-    if (query.size() == 1) {
-        const char16_t wanted = query.front().unicode();
+    if (text.size() >= 4096) {
+        // A plain scan for the first character, the rest compared where it
+        // is: faster on a long text than a matcher that skips a few at a time.
         const char16_t* const units = reinterpret_cast<const char16_t*>(text.constData());
-        for (qsizetype at = 0, size = text.size(); at < size; ++at) {
-            if (units[at] != wanted)
+        const char16_t* const wanted = reinterpret_cast<const char16_t*>(query.constData());
+        const qsizetype length = query.size();
+        const char16_t first = wanted[0];
+        for (qsizetype at = 0, last = text.size() - length; at <= last; ++at) {
+            if (units[at] != first || std::char_traits<char16_t>::compare(units + at + 1, wanted + 1, length - 1) != 0)
                 continue;
             if (count % stride == 0)
                 marks.push_back(static_cast<int>(at));
             ++count;
+            at += length - 1;
         }
         return count;
     }
