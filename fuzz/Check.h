@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
@@ -70,6 +71,35 @@ inline void WriteFile(const std::string& path, std::string_view bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     FUZZ_CHECK(out.good());
+}
+
+// The parts of an input separated by "\n--\n", at most most of them: the
+// last holds the rest, separators and all.
+inline std::vector<std::string_view> Parts(std::string_view input, std::size_t most)
+{
+    constexpr std::string_view separator = "\n--\n";
+    std::vector<std::string_view> parts;
+    while (parts.size() + 1 < most) {
+        const std::size_t at = input.find(separator);
+        if (at == std::string_view::npos)
+            break;
+        parts.push_back(input.substr(0, at));
+        input.remove_prefix(at + separator.size());
+    }
+    parts.push_back(input);
+    return parts;
+}
+
+// An empty catalog folder with its three subfolders, made anew for every
+// input; returns its path.
+inline std::string FreshCatalogFolder()
+{
+    const std::string dir = Scratch().Path() + "/catalog";
+    std::error_code error;
+    std::filesystem::remove_all(dir, error);
+    for (const char* sub : {"", "/Pictures", "/Disc", "/Prices"})
+        std::filesystem::create_directories(dir + sub, error);
+    return dir;
 }
 
 } // namespace fuzz

@@ -26,26 +26,11 @@ namespace {
 
 using catalog::LoadState;
 
-constexpr std::string_view kSeparator = "\n--\n";
 // Writing the files costs more than loading them; a few modules show it all.
 constexpr std::size_t kMostModulesGivenFiles = 4;
 // Longer names make file names the file system refuses; those modules simply
 // have no files.
 constexpr std::size_t kLongestNameGivenFiles = 200;
-
-std::vector<std::string_view> Parts(std::string_view input)
-{
-    std::vector<std::string_view> parts;
-    while (parts.size() < 3) {
-        const std::size_t at = input.find(kSeparator);
-        if (at == std::string_view::npos)
-            break;
-        parts.push_back(input.substr(0, at));
-        input.remove_prefix(at + kSeparator.size());
-    }
-    parts.push_back(input);
-    return parts;
-}
 
 bool Settled(const catalog::ModuleFile& file)
 {
@@ -81,13 +66,10 @@ void CheckStopped(const catalog::Module& module, const std::string& message)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::vector<std::string_view> parts = Parts(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::vector<std::string_view> parts =
+        fuzz::Parts(std::string_view(reinterpret_cast<const char*>(data), size), 4);
 
-    const std::string dir = fuzz::Scratch().Path() + "/catalog";
-    std::error_code error;
-    std::filesystem::remove_all(dir, error);
-    for (const char* sub : {"", "/Pictures", "/Disc", "/Prices"})
-        std::filesystem::create_directories(dir + sub, error);
+    const std::string dir = fuzz::FreshCatalogFolder();
     const std::string list = dir + "/List.Tek";
     fuzz::WriteFile(list, parts[0]);
 

@@ -1,6 +1,8 @@
-// JPEG pictures: the header read either gives a size or fails with EJPEG; a
-// decode never writes outside the buffer it was given, fills every pixel it
-// reports, and decodes nothing the header read refused.
+// JPEG pictures: the header read either gives a size or fails with EJPEG
+// (libjpeg's "JPEG error #n", or the refusal of a picture over the decode
+// budget, naming the file and both sizes); a decode never writes outside the
+// buffer it was given, fills every pixel it reports, and decodes nothing the
+// header read refused, so an over-budget picture allocates nothing.
 #include "Check.h"
 
 #include "catalog/Errors.h"
@@ -8,9 +10,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <jpeglib.h>
+#include <jerror.h>
 
 namespace {
 
@@ -38,6 +44,23 @@ Decode DecodeFile(const std::string& path, int targetWidth, int targetHeight)
     return d;
 }
 
+// "Picture <path> needs <n> MiB to decode, more than <budget> MiB", n over
+// the budget.
+void CheckBudgetRefusal(const catalog::EPictureTooLarge& error, const std::string& path)
+{
+    FUZZ_CHECK(error.Code() == JERR_OUT_OF_MEMORY);
+    const std::string& message = error.Message();
+    const std::string start = "Picture " + path + " needs ";
+    const unsigned long long budget = (catalog::PictureDecodeBudget + (1ULL << 20) - 1) >> 20;
+    const std::string end = " MiB to decode, more than " + std::to_string(budget) + " MiB";
+    FUZZ_CHECK(message.size() > start.size() + end.size());
+    FUZZ_CHECK(message.compare(0, start.size(), start) == 0);
+    FUZZ_CHECK(message.compare(message.size() - end.size(), end.size(), end) == 0);
+    const std::string needed = message.substr(start.size(), message.size() - start.size() - end.size());
+    FUZZ_CHECK(needed.size() <= 20 && needed.find_first_not_of("0123456789") == std::string::npos);
+    FUZZ_CHECK(std::stoull(needed) >= budget);
+}
+
 int Scaled(int size, int numerator)
 {
     return static_cast<int>((static_cast<long long>(size) * numerator + 7) / 8);
@@ -55,6 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         header = catalog::ReadPictureHeader(path);
         FUZZ_CHECK(header->width >= 0 && header->height >= 0);
         FUZZ_CHECK((size == 0) == (header->width == 0 && header->height == 0));
+    } catch (const catalog::EPictureTooLarge& error) {
+        CheckBudgetRefusal(error, path);
     } catch (const catalog::EJPEG& error) {
         FUZZ_CHECK(error.Message() == "JPEG error #" + std::to_string(error.Code()));
     }

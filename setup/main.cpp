@@ -2,6 +2,7 @@
 
 #include "platform/Arguments.h"
 #include "ui/CommandLine.h"
+#include "ui/OpenDisplay.h"
 
 #include <QApplication>
 
@@ -22,18 +23,13 @@ ui::CommandLineSyntax Syntax()
 
 int main(int argc, char* argv[])
 {
-    // As in Plugdex: help and version without a display, the rest once Qt
-    // has taken its own options out of argv.
-    if (const ui::CommandLine early = ui::ParseCommandLine(platform::ProgramArguments(argc, argv), Syntax());
-        early.action == ui::CommandLine::Help || early.action == ui::CommandLine::Version)
-        return ui::AnswerCommandLine(early);
-
-    QApplication app(argc, argv);
-    if (const ui::CommandLine commandLine = ui::ParseCommandLine(platform::ProgramArguments(argc, argv), Syntax());
-        commandLine.action != ui::CommandLine::Run)
+    // As in Plugdex: the whole command line before the display.
+    const ui::CommandLine commandLine = ui::ParseCommandLine(platform::ProgramArguments(argc, argv), Syntax());
+    if (commandLine.action != ui::CommandLine::Run)
         return ui::AnswerCommandLine(commandLine);
+    const std::unique_ptr<QApplication> application = ui::OpenDisplay(argc, argv, "pdInstall");
 
     TpdsForm pdsForm;
     pdsForm.show();
-    return app.exec();
+    return QApplication::exec();
 }

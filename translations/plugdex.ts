@@ -312,13 +312,13 @@ with %2?</source>
 <context>
     <name>TabStrip</name>
     <message>
-        <location filename="../viewer/tabs/TabStrip.cpp" line="+198"/>
-        <source>Scroll Left</source>
+        <location filename="../viewer/tabs/TabStrip.cpp" line="+201"/>
+        <source>Scroll Up</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+4"/>
-        <source>Scroll Right</source>
+        <source>Scroll Down</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

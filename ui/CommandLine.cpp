@@ -6,25 +6,80 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
 
 namespace ui {
 
+namespace {
+
+enum QtOptionKind { NotQt, QtFlag, QtWithValue };
+
+// The options QApplication and its X11 platform take out of argv (with one
+// dash or two), so they are never mistaken for the program's own.
+QtOptionKind QtOption(const std::string& element)
+{
+    static const char* const flags[] = {"reverse", "widgetcount", "testability", "nograb", "dograb", "sync"};
+    static const char* const withValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                            "qwindowgeometry", "qwindowicon", "qwindowtitle", "session",
+                                            "display", "geometry", "title", "icon", "name", "style", "stylesheet",
+                                            "qmljsdebugger"};
+    static const char* const joined[] = {"plugin=", "style=", "stylesheet=", "qmljsdebugger="};
+    if (element.size() < 2 || element[0] != '-')
+        return NotQt;
+    const std::string_view name = std::string_view(element).substr(element[1] == '-' ? 2 : 1);
+    const auto is = [&](const char* option) { return name == option; };
+    if (std::any_of(std::begin(flags), std::end(flags), is))
+        return QtFlag;
+    if (std::any_of(std::begin(withValue), std::end(withValue), is))
+        return QtWithValue;
+    const auto starts = [&](const char* option) { return name.starts_with(option); };
+    return std::any_of(std::begin(joined), std::end(joined), starts) ? QtFlag : NotQt;
+}
+
+} // namespace
+
 CommandLine ParseCommandLine(const std::vector<std::string>& argv, const CommandLineSyntax& syntax)
 {
+    const QString program = QString::fromStdString(syntax.program);
+    CommandLine result;
+
     // The same decoding Qt gives its own argument list, so a positional
-    // argument can be matched back to the element it came from.
+    // argument can be matched back to the element it came from; elements
+    // holds the argv index of each text. Qt's own options are left out here,
+    // since the application object that takes them out of argv is made only
+    // once the command line is known to be good.
     QStringList texts;
-    for (const std::string& element : argv)
-        texts << (platform::FileNamesAreText ? QString::fromStdString(element)
-                                             : QString::fromLocal8Bit(element.data(), static_cast<qsizetype>(element.size())));
+    std::vector<std::size_t> elements;
+    const auto text = [](const std::string& element) {
+        return platform::FileNamesAreText
+                   ? QString::fromStdString(element)
+                   : QString::fromLocal8Bit(element.data(), static_cast<qsizetype>(element.size()));
+    };
+    bool optionsEnded = false;
+    for (std::size_t index = 0; index < argv.size(); ++index) {
+        const std::string& element = argv[index];
+        const QtOptionKind kind = index == 0 || optionsEnded ? NotQt : QtOption(element);
+        optionsEnded = optionsEnded || element == "--";
+        if (kind == QtWithValue && ++index == argv.size()) {
+            result.action = CommandLine::Error;
+            result.text = (program + QStringLiteral(": Missing value after '%1'.").arg(text(element))).toStdString();
+            return result;
+        }
+        if (kind == NotQt) {
+            texts << text(element);
+            elements.push_back(index);
+        }
+    }
     if (texts.isEmpty())
-        texts << QString::fromStdString(syntax.program);
+        texts << program;
 
     QCommandLineParser parser;
     parser.setApplicationDescription(syntax.description);
-    // Not addHelpOption: its --help-all lists Qt's options, which are gone
-    // from argv by the time the program parses it.
+    // Not addHelpOption: its --help-all lists Qt's options, which are not
+    // the program's to document.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
                                   QCoreApplication::translate("CommandLine", "Displays this help."));
     parser.addOption(help);
@@ -33,8 +88,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv, const Command
         parser.addPositionalArgument(syntax.argumentName, syntax.argumentHelp,
                                      QStringLiteral("[%1]").arg(syntax.argumentName));
 
-    const QString program = QString::fromStdString(syntax.program);
-    CommandLine result;
     if (!parser.parse(texts)) {
         result.action = CommandLine::Error;
         result.text = (program + QStringLiteral(": ") + parser.errorText()).toStdString();
@@ -72,7 +125,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv, const Command
         while (next < texts.size() && texts[next] != argument)
             ++next;
         if (next < texts.size())
-            result.arguments.push_back(argv[static_cast<std::size_t>(next++)]);
+            result.arguments.push_back(argv[elements[static_cast<std::size_t>(next++)]]);
     }
     return result;
 }

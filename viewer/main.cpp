@@ -8,6 +8,7 @@
 #include "platform/Arguments.h"
 #include "platform/Locale.h"
 #include "ui/CommandLine.h"
+#include "ui/OpenDisplay.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -44,23 +45,18 @@ ui::CommandLineSyntax Syntax()
 
 int main(int argc, char* argv[])
 {
-    // Help and version need no display, so they are answered before the
-    // application connects to one; Qt's own options come out of argv only
-    // once it exists, so anything else is parsed after.
-    if (const ui::CommandLine early = ui::ParseCommandLine(platform::ProgramArguments(argc, argv), Syntax());
-        early.action == ui::CommandLine::Help || early.action == ui::CommandLine::Version)
-        return ui::AnswerCommandLine(early);
-
-    QApplication application(argc, argv);
+    // The whole command line is answered before the display is reached, so a
+    // bad option is the same one line on any terminal.
     const ui::CommandLine commandLine = ui::ParseCommandLine(platform::ProgramArguments(argc, argv), Syntax());
     if (commandLine.action != ui::CommandLine::Run)
         return ui::AnswerCommandLine(commandLine);
+    const std::unique_ptr<QApplication> application = ui::OpenDisplay(argc, argv, "Plugdex");
 
     QApplication::setDesktopFileName(QStringLiteral("Plugdex"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("plugdex")));
     catalog::SetDecimalSeparator(platform::LocaleDecimalSeparator());
     LocaleWatch localeWatch;
-    application.installNativeEventFilter(&localeWatch);
+    application->installNativeEventFilter(&localeWatch);
 
     TTek Tek(commandLine.arguments);
 

@@ -13,10 +13,19 @@
 
 #include <jerror.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/mman.h>
+#endif
 #include <unistd.h>
 #include <utime.h>
 
+#include <cstring>
+#include <ctime>
+#include <iomanip>
 #include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -272,13 +281,38 @@ TEST(CatalogLoad, HostileListIsRefusedUnread)
             continue;
         CatalogFolder folder;
         MakeFile(folder, "List.Tek", make, "");
-        const long before = testsupport::PeakKiB();
+        const testsupport::PeakGrowth growth;
         const catalog::Catalog model = Loaded(folder);
-        EXPECT_LT(testsupport::PeakKiB() - before, 8 * 1024) << why;
+        EXPECT_LT(growth.Bytes(), 8 * testsupport::MiB) << why;
         EXPECT_EQ(ErrorText(model.loadError), "Cannot open file " + folder.List() + why);
         EXPECT_EQ(model.ModuleCount(), 0);
         EXPECT_FALSE(model.title.has_value());
     }
+}
+
+// The measure the memory bounds rely on: a step that stays below a higher
+// peak reached earlier in the run is seen all the same.
+TEST(CatalogLoad, MemoryMeasureSeesAStepBelowAnEarlierPeak)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the peak cannot be brought down here";
+#else
+    // Pages of their own, given back whole when unmapped (the sanitizer
+    // keeps freed heap blocks resident).
+    const auto hold = [](long long bytes) {
+        const auto size = static_cast<std::size_t>(bytes);
+        void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(block, MAP_FAILED);
+        std::memset(block, 1, size);
+        munmap(block, size);
+    };
+    hold(48 * testsupport::MiB);
+    const testsupport::PeakGrowth growth;
+    if (!growth.Exact())
+        GTEST_SKIP() << "the peak cannot be brought down here";
+    hold(16 * testsupport::MiB);
+    EXPECT_GE(growth.Bytes(), 15 * testsupport::MiB);
+#endif
 }
 
 // The data-loss cases: what was never read is never written, however it is
@@ -475,7 +509,20 @@ TEST(CatalogSave, ConflictPathNames)
         folder.Write("Prices/A.conflict-20261215-101500-2.txt", "taken");
     EXPECT_EQ(catalog::ConflictPath(folder.File("Prices/A.txt"), stamp),
               folder.File("Prices/A.conflict-20261215-101500-3.txt"));
-    EXPECT_EQ(catalog::ConflictStamp().size(), stamp.size());
+
+    // The stamp is the local time it was taken, to the second.
+    const std::time_t before = std::time(nullptr);
+    const std::string now = catalog::ConflictStamp();
+    const std::time_t after = std::time(nullptr);
+    std::tm parts {};
+    std::istringstream read(now);
+    read >> std::get_time(&parts, "%Y%m%d-%H%M%S");
+    ASSERT_TRUE(read && read.peek() == std::char_traits<char>::eof()) << now;
+    ASSERT_EQ(now.size(), stamp.size()) << now;
+    parts.tm_isdst = -1;
+    const std::time_t when = std::mktime(&parts);
+    EXPECT_LE(before, when) << now;
+    EXPECT_LE(when, after) << now;
 }
 
 // A file holding a NUL is shown up to it and never written: saving it would

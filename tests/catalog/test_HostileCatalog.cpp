@@ -16,7 +16,6 @@ namespace {
 
 using catalog::LoadState;
 using testsupport::MiB;
-using testsupport::PeakResidentBytes;
 using testsupport::Put;
 
 // Below the size budget a list or price file may have.
@@ -36,9 +35,9 @@ public:
 // Peak memory growth while loading the folder's list.
 long long LoadGrowth(const HostileFolder& folder, catalog::Catalog& model)
 {
-    const long long before = PeakResidentBytes();
+    const testsupport::PeakGrowth growth;
     model.Load(folder.List());
-    return PeakResidentBytes() - before;
+    return growth.Bytes();
 }
 
 TEST(HostileCatalog, ALineOfMillionsOfFieldsCostsLittleMoreThanItsBytes)

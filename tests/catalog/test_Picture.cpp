@@ -306,13 +306,13 @@ TEST(Picture, DecodeMemoryHasABudget)
         EXPECT_EQ(e.Code(), JERR_OUT_OF_MEMORY);
         EXPECT_EQ(e.Message(), "Picture " + (dir / "bomb.jpg") + " needs 1986 MiB to decode, more than 512 MiB");
     }
-    const long long before = testsupport::PeakResidentBytes();
+    const testsupport::PeakGrowth growth;
     for (const auto& [width, height] : {std::pair {100, 100}, std::pair {65000, 16000}}) {
         const Decoded decoded = Decode(dir / "bomb.jpg", width, height);
         EXPECT_EQ(decoded.picture.width, 0);
         EXPECT_EQ(decoded.allocations, 0);
     }
-    EXPECT_LT(testsupport::PeakResidentBytes() - before, 64 * testsupport::MiB);
+    EXPECT_LT(growth.Bytes(), 64 * testsupport::MiB);
 
     // A large progressive photograph in full colour stays well within it.
     Put(dir / "photo.jpg", testsupport::ProgressiveJpeg(3, 8000, 6000));

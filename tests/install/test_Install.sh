@@ -11,6 +11,11 @@ build=$2
 
 for tool in desktop-file-validate appstreamcli xmllint update-mime-database update-desktop-database gio groff man; do
   if ! command -v "$tool" >/dev/null; then
+    # scripts/test.sh installs them: on CI a missing one fails.
+    if [ "${CI:-}" = true ]; then
+      echo "FAIL: $tool is not installed" >&2
+      exit 1
+    fi
     echo "SKIP: $tool is not installed"
     exit 77
   fi

@@ -70,9 +70,15 @@ private:
 
 void TestSetupDesktop::initTestCase()
 {
+    // scripts/test.sh installs the tools, so on CI a missing one is a fault
+    // of the machine, not a reason to pass over the whole suite.
     for (const char* tool : {"gio", "desktop-file-validate", "update-mime-database", "update-desktop-database"}) {
-        if (QStandardPaths::findExecutable(tool).isEmpty())
-            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(tool)));
+        if (!QStandardPaths::findExecutable(tool).isEmpty())
+            continue;
+        const QString missing = QStringLiteral("%1 is not installed").arg(tool);
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            QFAIL(qPrintable(missing));
+        QSKIP(qPrintable(missing));
     }
 }
 

@@ -298,16 +298,13 @@ void TestUnitpds::scanDialogStopsTheScan()
     for (const char* file : {"a.Tek", "b/b.Tek", "c/c.Tek", "d/d.Tek"})
         home_->Put(QStringLiteral("Documents/Tektronix/") + file, "Title,T\n");
     int steps = 0;
-    int delay = 0;
     ui::LongWork::StepHook = [&](QProgressDialog& dialog) {
-        delay = dialog.minimumDuration();
         if (++steps == 3)
             dialog.cancel();
     };
     TpdsForm form;
     ui::LongWork::StepHook = {};
 
-    QCOMPARE(delay, ui::LongWork::ShowAfter);
     QCOMPARE(steps, 3);
     QCOMPARE(Rows(form), (QStringList{"[x] a.Tek | ~", "[x] b.Tek | ~/b"}));
     QVERIFY(form.findChildren<QProgressDialog*>().isEmpty());

@@ -79,6 +79,8 @@ private slots:
     void help();
     void programs_data();
     void programs();
+    void withoutDisplay_data();
+    void withoutDisplay();
     void latin1Path_data();
     void latin1Path();
 };
@@ -114,6 +116,17 @@ void tst_CommandLine::parse_data()
         << true << Args{"Plugdex", "x.Tek", "--bogus"} << error << "Plugdex: Unknown option 'bogus'." << Args{};
     QTest::newRow("unknown short option")
         << true << Args{"Plugdex", "-x"} << error << "Plugdex: Unknown option 'x'." << Args{};
+    QTest::newRow("Qt's options are the toolkit's")
+        << true << Args{"Plugdex", "-platform", "offscreen", "--style=Fusion", "-reverse", "--display", ":1", "x.Tek"}
+        << run << "" << Args{"x.Tek"};
+    QTest::newRow("a Qt option after --")
+        << true << Args{"Plugdex", "--", "-platform", "x"} << run << "" << Args{"-platform", "x"};
+    QTest::newRow("a Qt option without its value")
+        << true << Args{"Plugdex", "x.Tek", "-platform"} << error << "Plugdex: Missing value after '-platform'."
+        << Args{};
+    QTest::newRow("unknown option after Qt's")
+        << false << Args{"pdInstall", "-style", "Fusion", "--bogus"} << error << "pdInstall: Unknown option 'bogus'."
+        << Args{};
     QTest::newRow("setup: no arguments") << false << Args{"pdInstall"} << run << "" << Args{};
     QTest::newRow("setup: an argument")
         << false << Args{"pdInstall", "x.Tek"} << error << "pdInstall: unexpected argument 'x.Tek'." << Args{};
@@ -195,6 +208,55 @@ void tst_CommandLine::programs()
     const QString stdoutText = text(process.readAllStandardOutput());
     QVERIFY2(out.isEmpty() ? stdoutText.isEmpty() : stdoutText.startsWith(out), qPrintable(stdoutText));
     QCOMPARE(text(process.readAllStandardError()), err);
+}
+
+void tst_CommandLine::withoutDisplay_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+
+    const QString none = QStringLiteral("(neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    for (const QString& program : {QStringLiteral(PLUGDEX_VIEWER), QStringLiteral(PLUGDEX_SETUP)}) {
+        const QString name = QFileInfo(program).completeBaseName();
+        QTest::addRow("%s unknown option", qPrintable(name))
+            << program << QStringList{"--bogus"} << 2 << name + ": Unknown option 'bogus'.\n";
+        QTest::addRow("%s a Qt option without its value", qPrintable(name))
+            << program << QStringList{"-display"} << 2 << name + ": Missing value after '-display'.\n";
+        QTest::addRow("%s valid start", qPrintable(name))
+            << program << QStringList{} << 1 << name + ": cannot open the display " + none + "\n";
+        QTest::addRow("%s a display named that is not there", qPrintable(name))
+            << program << QStringList{"-display", ":77"} << 1 << name + ": cannot open the display \":77\"\n";
+    }
+    QTest::newRow("Plugdex with a list")
+        << QStringLiteral(PLUGDEX_VIEWER) << QStringList{"x.Tek"} << 1
+        << "Plugdex: cannot open the display " + none + "\n";
+}
+
+// Over ssh, from a script, in a container: no display at all. One line and a
+// plain exit code, never Qt's abort.
+void tst_CommandLine::withoutDisplay()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no display to be without");
+#endif
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        environment.remove(QLatin1String(variable));
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), err);
 }
 
 void tst_CommandLine::latin1Path_data()

@@ -102,6 +102,7 @@ private slots:
     void nextAndPrevious();
     void escapeRestoresTheInfoList();
     void findsWhatWasEdited();
+    void longDescription();
 };
 
 // A match in folded text leads back to exactly the characters it came from.
@@ -122,6 +123,11 @@ void tst_Find::foldedRanges_data()
     QTest::newRow("after a surrogate pair") << QString::fromUtf8("\U0001F600 \u00E9clair") << "eclair"
                                             << QString::fromUtf8("\u00E9clair");
     QTest::newRow("at the end") << QString::fromUtf8("Ar\u0308") << "ar" << QString::fromUtf8("Ar\u0308");
+    // A Hangul syllable decomposes into two or three letters.
+    QTest::newRow("a letter that folds to three")
+        << QString::fromUtf8("\uD55C\uAE00") << QString::fromUtf8("\uAE00") << QString::fromUtf8("\uAE00");
+    QTest::newRow("after letters that fold to more")
+        << QString::fromUtf8("\uD55C\uAE00 Sto\u0308rung") << "storung" << QString::fromUtf8("Sto\u0308rung");
 }
 
 void tst_Find::foldedRanges()
@@ -292,6 +298,61 @@ void tst_Find::findsWhatWasEdited()
     QTest::keyClick(window.Bar().Edit, Qt::Key_Return);
     QCOMPARE(window.InFront(), QStringLiteral("7D15"));
     QCOMPARE(window.tek->Sheet(D15)->Memo->textCursor().selectedText(), QStringLiteral("Zeta"));
+
+    // Stepped on before the search an edit made due has run: it runs first.
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo, " and zeta");
+    QTest::keyClick(window.Bar().Edit, Qt::Key_Return);
+    QCOMPARE(window.Count(), QStringLiteral("3 of 3"));
+    QCOMPARE(memo->textCursor().selectedText(), QStringLiteral("zeta"));
+    QCOMPARE(recorder.texts, QStringList{});
+}
+
+// A description with thousands of matches of one text: counted, and each
+// found where it is when gone to, the last one first. The folded text keeps
+// where its characters came from as runs, not an index per character.
+void tst_Find::longDescription()
+{
+    const int lines = 3000;
+    std::string text;
+    for (int line = 0; line < lines; ++line)
+        text += "\xED\x95\x9C\xEA\xB8\x80 line " + std::to_string(line) + "\r\n"; // two Hangul syllables
+    const fixture::Catalog catalog(Names, {{"Disc/7D15.txt", QByteArray::fromStdString(text)}});
+    fixture::ErrorRecorder recorder;
+    FindWindow window(catalog);
+
+    const QString memoText = sheet::TextForMemo(QString::fromStdString(text));
+    const FoldedText folded = Fold(memoText);
+    QVERIFY2(folded.runs.size() <= std::size_t(4 * lines), qPrintable(QString::number(folded.runs.size())));
+
+    window.Find("line");
+    QCOMPARE(window.Count(), QStringLiteral("0 of %1").arg(lines));
+    const QString found = QStringLiteral("line");
+    const auto selection = [&] {
+        const QTextCursor cursor = window.tek->Sheet(D15)->Memo->textCursor();
+        return std::pair(cursor.selectionStart(), cursor.selectedText());
+    };
+    QTest::keyClick(window.Bar().Edit, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(window.Count(), QStringLiteral("%1 of %1").arg(lines));
+    QCOMPARE(window.InFront(), QStringLiteral("7D15"));
+    QCOMPARE(selection(), std::pair(int(memoText.lastIndexOf(found)), found));
+    QTest::keyClick(window.Bar().Edit, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(selection(), std::pair(int(memoText.lastIndexOf(found, memoText.lastIndexOf(found) - 1)), found));
+    QTest::keyClick(window.Bar().Edit, Qt::Key_F3);
+    QTest::keyClick(window.Bar().Edit, Qt::Key_F3);
+    QCOMPARE(window.Count(), QStringLiteral("1 of %1").arg(lines));
+    QCOMPARE(selection(), std::pair(int(memoText.indexOf(found)), found));
+
+    // Every match, located, is the text found, in order.
+    const std::vector<FindMatch> matches = window.Bar().Matches();
+    QCOMPARE(int(matches.size()), lines);
+    int previous = -1;
+    for (const FindMatch& match : matches) {
+        QCOMPARE(memoText.mid(match.start, match.length), found);
+        QVERIFY(match.start > previous);
+        previous = match.start;
+    }
     QCOMPARE(recorder.texts, QStringList{});
 }
 

@@ -56,7 +56,7 @@ void tst_HostileCatalog::hundredThousandModules()
     catalog.List(list);
     catalog.Prices("M99999", "Last,1\r\n");
     Reports reports;
-    const long long before = testsupport::PeakResidentBytes();
+    const testsupport::PeakGrowth peak;
     const auto tek = Open(catalog.ListPath());
     QCOMPARE(reports.texts, QStringList{});
     QCOMPARE(tek->Info->rowCount(), kModules);
@@ -65,7 +65,7 @@ void tst_HostileCatalog::hundredThousandModules()
     QVERIFY(last != nullptr);
     QCOMPARE(last->PriceList->model()->rowCount(), 1);
     // Well under ten kilobytes a module, model and window together.
-    const long long growth = testsupport::PeakResidentBytes() - before;
+    const long long growth = peak.Bytes();
     QVERIFY2(growth < kModules * 10LL * 1024, qPrintable(QString::number(growth / testsupport::MiB) + " MiB"));
 }
 
@@ -78,7 +78,7 @@ void tst_HostileCatalog::megabyteName()
     const QByteArray name(5 * 1024 * 1024, 'n');
     catalog.List("Title," + name + "\r\nPage," + name + "\r\nTab," + name + "\r\n");
     Reports reports;
-    const long long before = testsupport::PeakResidentBytes();
+    const testsupport::PeakGrowth peak;
     const auto tek = Open(catalog.ListPath());
     tek->show();
     tek->grab();
@@ -91,7 +91,7 @@ void tst_HostileCatalog::megabyteName()
     QCOMPARE(fixture::InfoRow(*tek, 0).first(), caption);
     QCOMPARE(reports.texts, QStringList{});
     // The list, the name's copies and its three paths: a few dozen megabytes.
-    const long long growth = testsupport::PeakResidentBytes() - before;
+    const long long growth = peak.Bytes();
     QVERIFY2(growth < 256 * testsupport::MiB, qPrintable(QString::number(growth / testsupport::MiB) + " MiB"));
 }
 

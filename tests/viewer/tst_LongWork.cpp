@@ -17,6 +17,7 @@ private slots:
     void modelToldEveryLine_data();
     void modelToldEveryLine();
     void stoppedReadingKeepsWhatWasRead();
+    void dialogOnlyForLongWork();
 };
 
 void tst_LongWork::modelToldEveryLine_data()
@@ -54,9 +55,7 @@ void tst_LongWork::stoppedReadingKeepsWhatWasRead()
     catalog.List("Title,Big\r\nPage,P\r\nTab,A\r\nTab,B\r\nPage,Q\r\nTab,C\r\n");
     catalog.Prices("A", "Acme,5\r\n");
     int steps = 0;
-    int delay = 0;
     ui::LongWork::StepHook = [&](QProgressDialog& dialog) {
-        delay = dialog.minimumDuration();
         if (++steps == 4)
             dialog.cancel();
     };
@@ -64,7 +63,6 @@ void tst_LongWork::stoppedReadingKeepsWhatWasRead()
     const auto tek = fixture::Open(catalog.ListPath());
     ui::LongWork::StepHook = {};
 
-    QCOMPARE(delay, ui::LongWork::ShowAfter);
     QCOMPARE(steps, 4);
     QCOMPARE(reports.texts, QStringList());
     QCOMPARE(tek->windowTitle(), QStringLiteral("Big"));
@@ -73,6 +71,32 @@ void tst_LongWork::stoppedReadingKeepsWhatWasRead()
     QCOMPARE(fixture::InfoRow(*tek, 0), (QStringList{"A", "5", "Acme", "5", "Acme"}));
     QCOMPARE(tek->Page->count(), 2); // Info and P
     QVERIFY(tek->findChildren<QProgressDialog*>().isEmpty());
+}
+
+// Work done within half a second shows no dialog; work still going after it
+// shows one. Two clocks bound the work's own: one started before it, one
+// after, so neither check depends on how loaded the machine is.
+void tst_LongWork::dialogOnlyForLongWork()
+{
+    QWidget window;
+    QElapsedTimer before;
+    before.start();
+    ui::LongWork work(&window, QStringLiteral("Working"));
+    QElapsedTimer after;
+    after.start();
+    auto* dialog = window.findChild<QProgressDialog*>();
+    QVERIFY(dialog);
+
+    for (int step = 0; step < 100 && before.elapsed() < 450; ++step) {
+        QVERIFY(work.Step(std::size_t(step), 100));
+        if (before.elapsed() < 500)
+            QVERIFY(!dialog->isVisible());
+    }
+    while (after.elapsed() < 500)
+        QTest::qSleep(int(510 - after.elapsed()));
+    QVERIFY(work.Step(50, 100));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->value(), 50);
 }
 
 QTEST_MAIN(tst_LongWork)

@@ -363,9 +363,9 @@ void tst_Main::unreadableList()
     const auto previous = TTek::RunOpenDialog;
     TTek::RunOpenDialog = [](QFileDialog&) { return QString(); };
     Reports reports;
-    const long peakBefore = testsupport::PeakKiB();
+    const testsupport::PeakGrowth growth;
     const auto tek = std::make_unique<TTek>(cancelDialog ? QStringList{} : QStringList{catalog.ListPath()});
-    const long grown = testsupport::PeakKiB() - peakBefore;
+    const long grown = static_cast<long>(growth.Bytes() / 1024);
     TTek::RunOpenDialog = previous;
 
     QVERIFY2(grown < 64 * 1024, qPrintable(QString::number(grown)));

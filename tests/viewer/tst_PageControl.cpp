@@ -1,6 +1,6 @@
 // The page control and its tab strip, driven the way a user and a screen
-// reader drive them: filling, pages built on demand, mouse, keys, scrolling,
-// the accessibility tree.
+// reader drive them: filling, pages built on demand, mouse, keys, rows of
+// tabs and their scrolling, the accessibility tree.
 #include "tabs/PageControl.h"
 #include "tabs/TabStrip.h"
 
@@ -103,6 +103,8 @@ private slots:
     void mousePress();
     void keys_data();
     void keys();
+    void wrapping_data();
+    void wrapping();
     void scrolling();
     void relayout();
     void sizeHints();
@@ -330,36 +332,122 @@ void tst_PageControl::keys()
     QCOMPARE(pages.ShownCaption(), Caption(expected));
 }
 
+void tst_PageControl::wrapping_data()
+{
+    QTest::addColumn<QTabWidget::TabPosition>("position");
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<int>("rows");
+
+    QTest::newRow("one row") << QTabWidget::North << 3 << 1;
+    QTest::newRow("north, wrapped") << QTabWidget::North << 12 << 0;
+    QTest::newRow("south, wrapped") << QTabWidget::South << 12 << 0;
+}
+
+// Tabs that do not fit wrap into rows, in order, each row starting at the
+// left; up to MaxRows rows are all shown and the pages sit clear of them.
+void tst_PageControl::wrapping()
+{
+    QFETCH(QTabWidget::TabPosition, position);
+    QFETCH(int, tabs);
+    QFETCH(int, rows);
+    Pages pages(tabs, position);
+    QVERIFY(pages.Show());
+    TabStrip& strip = *pages.control.tabStrip();
+    const QRect area = strip.tabArea();
+    const int height = strip.tabRect(0).height();
+    if (rows == 0)
+        QVERIFY(strip.rowCount() > 1 && strip.rowCount() <= TabStrip::MaxRows);
+    else
+        QCOMPARE(strip.rowCount(), rows);
+    QCOMPARE(area, strip.rect());
+    QVERIFY(!ScrollButton(strip, "ScrollUpButton")->isVisible());
+    QCOMPARE(strip.height(), strip.rowCount() * height);
+    QCOMPARE(strip.heightForWidth(strip.width()), strip.height());
+
+    QCOMPARE(strip.tabRect(0).topLeft(), area.topLeft());
+    int row = 0;
+    for (int index = 1; index < tabs; ++index) {
+        const QRect previous = strip.tabRect(index - 1);
+        const QRect tab = strip.tabRect(index);
+        QVERIFY(area.contains(tab));
+        if (tab.top() == previous.top()) {
+            QCOMPARE(tab.left(), previous.right() + 1);
+        } else {
+            // A new row only for a tab that did not fit on the last one.
+            ++row;
+            QCOMPARE(tab.top(), previous.bottom() + 1);
+            QCOMPARE(tab.left(), area.left());
+            QVERIFY(previous.right() + tab.width() > area.right());
+        }
+        QCOMPARE(strip.tabAt(tab.center()), index);
+    }
+    QCOMPARE(row + 1, strip.rowCount());
+
+    // The pages sit clear of every row.
+    const QRect page(pages.control.currentWidget()->mapTo(&pages.control, QPoint(0, 0)),
+                     pages.control.currentWidget()->size());
+    QVERIFY(!page.intersects(strip.geometry()));
+    if (position == QTabWidget::North)
+        QVERIFY(page.top() > strip.geometry().bottom());
+    else
+        QVERIFY(page.bottom() < strip.geometry().top());
+
+    // A press and a screen reader find a tab on the last row.
+    const QRect last = strip.tabRect(tabs - 1);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&strip);
+    const QPoint onScreen = strip.mapToGlobal(last.center());
+    QCOMPARE(list->childAt(onScreen.x(), onScreen.y()), list->child(tabs - 1));
+    QVERIFY(!list->child(tabs - 1)->state().offscreen);
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, last.center());
+    QCOMPARE(pages.control.currentIndex(), tabs - 1);
+    QCOMPARE(pages.ShownCaption(), Caption(tabs - 1));
+
+    // Wider, the tabs take fewer rows, and the strip and pages follow.
+    pages.control.resize(4000, 300);
+    RunPostedEvents();
+    QCOMPARE(strip.rowCount(), 1);
+    QCOMPARE(strip.height(), height);
+}
+
 void tst_PageControl::scrolling()
 {
     Pages few(3);
     QVERIFY(few.Show());
     const TabStrip& fitting = *few.control.tabStrip();
-    QVERIFY(!ScrollButton(fitting, "ScrollLeftButton")->isVisible());
-    QVERIFY(!ScrollButton(fitting, "ScrollRightButton")->isVisible());
+    QVERIFY(!ScrollButton(fitting, "ScrollUpButton")->isVisible());
+    QVERIFY(!ScrollButton(fitting, "ScrollDownButton")->isVisible());
     QCOMPARE(fitting.tabArea(), fitting.rect());
 
-    // Tabs added to a shown control that no longer fit bring the buttons.
+    // Tabs added to a shown control wrap; beyond MaxRows rows they bring the
+    // buttons, and the strip stays MaxRows rows high.
     for (int index = 3; index < 200; ++index)
         few.control.addLazyTab(Caption(index));
     RunPostedEvents();
     QCOMPARE(fitting.width(), few.control.width());
-    QVERIFY(ScrollButton(fitting, "ScrollLeftButton")->isVisible());
+    QVERIFY(ScrollButton(fitting, "ScrollUpButton")->isVisible());
+    QCOMPARE(fitting.height(), TabStrip::MaxRows * fitting.tabRect(0).height());
 
     Pages pages(200);
     QVERIFY(pages.Show(300));
     TabStrip& strip = *pages.control.tabStrip();
-    QToolButton* back = ScrollButton(strip, "ScrollLeftButton");
-    QToolButton* forward = ScrollButton(strip, "ScrollRightButton");
+    QToolButton* back = ScrollButton(strip, "ScrollUpButton");
+    QToolButton* forward = ScrollButton(strip, "ScrollDownButton");
     QVERIFY(back->isVisible());
     QVERIFY(forward->isVisible());
     QVERIFY(!back->isEnabled());
     QVERIFY(forward->isEnabled());
     const QRect area = strip.tabArea();
+    const int height = strip.tabRect(0).height();
+    QCOMPARE(area.height(), TabStrip::MaxRows * height);
     QVERIFY(!area.intersects(back->geometry()));
     QVERIFY(!area.intersects(forward->geometry()));
-    QCOMPARE(strip.tabRect(0).left(), area.left());
+    QCOMPARE(strip.tabRect(0).topLeft(), area.topLeft());
     QCOMPARE(strip.tabAt(back->geometry().center()), -1);
+    // The tab drawn first in view, at the top left.
+    const auto firstShown = [&] {
+        const int index = strip.tabAt(area.topLeft());
+        return strip.tabRect(index).topLeft() == area.topLeft() ? index : -1;
+    };
 
     // The current tab is scrolled into view, whichever way it becomes current.
     pages.control.setCurrentIndex(150);
@@ -371,42 +459,49 @@ void tst_PageControl::scrolling()
     pages.control.setCurrentIndex(2);
     QVERIFY(area.contains(strip.tabRect(2)));
 
-    // The buttons step one tab; the last tab can be reached and no further.
+    // The buttons step one row; the last row can be reached and no further.
     pages.control.setCurrentIndex(0);
     const QList<int> built = pages.built;
-    QCOMPARE(strip.tabRect(0).left(), area.left());
+    QCOMPARE(strip.firstShownRow(), 0);
+    QCOMPARE(firstShown(), 0);
     QTest::mouseClick(forward, Qt::LeftButton);
-    QCOMPARE(strip.tabRect(1).left(), area.left());
+    QCOMPARE(strip.firstShownRow(), 1);
+    const int secondRow = firstShown();
+    QVERIFY(secondRow > 0);
+    QCOMPARE(strip.tabRect(secondRow - 1).bottom(), area.top() - 1);
     QTest::mouseClick(back, Qt::LeftButton);
-    QCOMPARE(strip.tabRect(0).left(), area.left());
+    QCOMPARE(firstShown(), 0);
     for (int clicks = 0; forward->isEnabled() && clicks < pages.control.count(); ++clicks)
         QTest::mouseClick(forward, Qt::LeftButton);
-    QCOMPARE(strip.tabRect(199).right(), area.right());
+    QCOMPARE(strip.firstShownRow(), strip.rowCount() - TabStrip::MaxRows);
+    QCOMPARE(strip.tabRect(199).bottom(), area.bottom());
+    QVERIFY(area.contains(strip.tabRect(199)));
     QCOMPARE(pages.control.currentIndex(), 0); // scrolling selects nothing
 
-    // The wheel scrolls: a notch up goes back a tab, a notch down on one.
+    // The wheel scrolls: a notch up goes back a row, a notch down on one.
     const auto wheel = [&](int angle) {
         QWheelEvent event(QPointF(area.center()), QPointF(strip.mapToGlobal(area.center())), QPoint(), QPoint(0, angle),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&strip, &event);
     };
     wheel(1000 * 120);
-    QCOMPARE(strip.tabRect(0).left(), area.left());
+    QCOMPARE(firstShown(), 0);
     wheel(-120);
-    QCOMPARE(strip.tabRect(1).left(), area.left());
+    QCOMPARE(firstShown(), secondRow);
     wheel(60);
-    QCOMPARE(strip.tabRect(1).left(), area.left());
+    QCOMPARE(firstShown(), secondRow);
     wheel(60);
-    QCOMPARE(strip.tabRect(0).left(), area.left());
+    QCOMPARE(firstShown(), 0);
     QCOMPARE(pages.control.currentIndex(), 0);
     QCOMPARE(pages.built, built); // tabs scrolled past are not built
 
     // A press lands on the tab drawn there, scrolled or not.
-    wheel(-5 * 120);
-    const int shown = strip.tabAt(area.topLeft() + QPoint(1, 1));
-    QCOMPARE(shown, 5);
-    QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.tabRect(6).center());
-    QCOMPARE(pages.control.currentIndex(), 6);
+    wheel(-2 * 120);
+    QCOMPARE(strip.firstShownRow(), 2);
+    const int shown = firstShown();
+    QVERIFY(shown > secondRow);
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.tabRect(shown + 1).center());
+    QCOMPARE(pages.control.currentIndex(), shown + 1);
 }
 
 void tst_PageControl::relayout()

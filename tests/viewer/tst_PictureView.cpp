@@ -96,7 +96,18 @@ private slots:
 
 void tst_PictureView::cacheBudget()
 {
-    QCOMPARE(PictureCache::Shared().Budget(), kBudget);
+    // The program's cache keeps the pictures of the last several sheets and
+    // lets older ones go, so flipping through many sheets stays bounded.
+    PictureCache& shared = PictureCache::Shared();
+    shared.Clear();
+    const std::size_t picture = 1024 * 1024 * 4;
+    for (int sheet = 0; sheet < 64; ++sheet)
+        shared.Insert("sheet" + std::to_string(sheet), 8, Grey(1024));
+    QVERIFY(shared.Bytes() <= 32 * picture);
+    for (int sheet = 56; sheet < 64; ++sheet)
+        QVERIFY(shared.Find("sheet" + std::to_string(sheet), 8) != nullptr);
+    QVERIFY(shared.Find("sheet0", 8) == nullptr);
+    shared.Clear();
 
     const std::size_t one = 100 * 100 * 4;
     PictureCache cache(3 * one);
@@ -321,8 +332,8 @@ void tst_PictureView::oneDecodeForManyRequests()
 void tst_PictureView::sheetInFrontGoesBeforePrefetches()
 {
     Pictures pictures;
-    // The first keeps the only worker busy while the others queue.
-    const std::string busy = pictures.Jpeg("Busy.jpg", 3000, 2000);
+    // The first keeps the only worker busy, held, while the others queue.
+    const std::string busy = pictures.Jpeg("Busy.jpg", 800, 600);
     const std::string later = pictures.Jpeg("Later.jpg", 800, 600);
     const std::string front = pictures.Jpeg("Front.jpg", 800, 600);
     PictureCache cache(kBudget);
@@ -330,9 +341,13 @@ void tst_PictureView::sheetInFrontGoesBeforePrefetches()
     std::vector<std::string> order;
     connect(&loader, &PictureLoader::Loaded, this,
             [&order](const std::string& path, const PictureLoader::Fit&, const QImage&) { order.push_back(path); });
-    PictureView::Prefetch(loader, busy, {3000, 2000}, QSize(3000, 2000), 1.0);
+    loader.HoldWorkers(true);
+    PictureView::Prefetch(loader, busy, {800, 600}, QSize(800, 600), 1.0);
+    QTRY_COMPARE(loader.Started(), 1);
     PictureView::Prefetch(loader, later, {800, 600}, QSize(400, 300), 1.0);
     loader.Request(front, 4, {QSize(400, 300), 1.0}, PictureLoader::Priority::Show);
+    QCOMPARE(loader.Started(), 1);
+    loader.HoldWorkers(false);
     QTRY_VERIFY(loader.Idle());
     QCOMPARE(order.size(), std::size_t(3));
     const auto at = [&order](const std::string& path) { return std::find(order.begin(), order.end(), path); };
@@ -342,18 +357,18 @@ void tst_PictureView::sheetInFrontGoesBeforePrefetches()
 void tst_PictureView::flippingLeavesNoBacklog()
 {
     Pictures pictures;
-    // Noise, so its entropy decoding keeps the worker busy while the rest ask
-    // even in a fast build.
-    const std::string busy = pictures.Jpeg("Busy.jpg", 3000, 2000, 64);
+    // The worker is held on the first while the rest ask.
+    const std::string busy = pictures.Jpeg("Busy.jpg", 800, 600);
     std::vector<std::string> flipped;
     for (int index = 0; index < 12; ++index)
         flipped.push_back(pictures.Jpeg(QStringLiteral("Sheet%1.jpg").arg(index), 160, 120));
     PictureCache cache(kBudget);
     PictureLoader loader(cache, 1);
     QSignalSpy dropped(&loader, &PictureLoader::Dropped);
-    loader.Request(busy, 8, {QSize(3000, 2000), 1.0}, PictureLoader::Priority::Show);
+    loader.HoldWorkers(true);
+    loader.Request(busy, 8, {QSize(800, 600), 1.0}, PictureLoader::Priority::Show);
     // A thread can take a while to start (under Wine, say).
-    QTRY_VERIFY(loader.Started() >= 1);
+    QTRY_COMPARE(loader.Started(), 1);
 
     // The control in front asks while the worker is busy, then twelve more
     // sheets ask after it: it is dropped with the oldest, and asks again.
@@ -366,8 +381,10 @@ void tst_PictureView::flippingLeavesNoBacklog()
     front.grab();
     for (const std::string& path : flipped)
         loader.Request(path, 1, {QSize(20, 15), 1.0}, PictureLoader::Priority::Show);
+    QCOMPARE(loader.Started(), 1);
     QVERIFY(dropped.count() > 0);
     QCOMPARE(dropped.first().first().value<std::string>(), frontPath);
+    loader.HoldWorkers(false);
     QVERIFY(drawn.wait());
     QTRY_VERIFY(loader.Idle());
     QVERIFY(loader.Decodes() < 1 + 12 + 1);

@@ -100,64 +100,72 @@ void FindBar::ModuleEdited(int module)
 void FindBar::Search(bool typed)
 {
     const bool hadCurrent = current_ >= 0;
-    const FindMatch previous = hadCurrent ? matches_[static_cast<std::size_t>(current_)] : FindMatch{};
+    const FindMatch previous = currentMatch_;
     // What was typed into a memo is searched too.
     navigation_->CommitTyped();
-    matches_ = index_.FindAll(Edit->text());
+    result_ = index_.Find(Edit->text());
     current_ = -1;
     ApplyFilter();
     if (typed) {
         // Typing follows the text on a module sheet; on the Info page it only
         // filters the list.
         const int module = navigation_->ModuleInFront();
-        if (module >= 0 && !matches_.empty()) {
-            Go(FirstFrom(module));
+        if (module >= 0 && !result_.Empty()) {
+            Go(result_.FirstFrom(module));
             return;
         }
     } else if (hadCurrent) {
-        for (std::size_t match = 0; match < matches_.size(); ++match)
-            if (matches_[match] == previous)
-                current_ = static_cast<int>(match);
+        current_ = index_.NumberOf(result_, previous);
     }
     ShowCount();
 }
 
+// Matches are located when gone to, so a search an edit made due is run
+// first: the texts the last one counted in may have changed.
+void FindBar::SearchIfDue()
+{
+    if (refresh_->isActive()) {
+        refresh_->stop();
+        Search(false);
+    }
+}
+
 void FindBar::Next()
 {
-    if (matches_.empty())
+    SearchIfDue();
+    if (result_.Empty())
         return;
-    const int count = static_cast<int>(matches_.size());
+    const int count = result_.Count();
     if (current_ >= 0) {
         Go((current_ + 1) % count);
         return;
     }
     const int module = navigation_->ModuleInFront();
-    Go(module >= 0 ? FirstFrom(module) : 0);
+    Go(module >= 0 ? result_.FirstFrom(module) : 0);
 }
 
 void FindBar::Previous()
 {
-    if (matches_.empty())
+    SearchIfDue();
+    if (result_.Empty())
         return;
-    const int count = static_cast<int>(matches_.size());
+    const int count = result_.Count();
     if (current_ >= 0) {
         Go((current_ + count - 1) % count);
         return;
     }
     // The last match up to the module in front, else the last of all.
     const int module = navigation_->ModuleInFront();
-    int match = count - 1;
-    if (module >= 0)
-        for (int at = 0; at < count && matches_[static_cast<std::size_t>(at)].module <= module; ++at)
-            match = at;
-    Go(match);
+    Go(module >= 0 ? result_.LastUpTo(module) : count - 1);
 }
 
 void FindBar::Go(int match)
 {
     current_ = match;
     ShowCount();
-    const FindMatch& found = matches_[static_cast<std::size_t>(match)];
+    // Kept as located, since the texts may change before the next search.
+    currentMatch_ = index_.Locate(result_, match);
+    const FindMatch& found = currentMatch_;
     if (!navigation_->ShowModule(found.module))
         return;
     switch (found.kind) {
@@ -177,7 +185,7 @@ void FindBar::ShowCount()
     if (Edit->text().isEmpty())
         Count->clear();
     else
-        Count->setText(tr("%1 of %2").arg(current_ + 1).arg(matches_.size()));
+        Count->setText(tr("%1 of %2").arg(current_ + 1).arg(result_.Count()));
 }
 
 void FindBar::ApplyFilter()
@@ -186,18 +194,15 @@ void FindBar::ApplyFilter()
         navigation_->FilterInfo({});
         return;
     }
-    std::vector<bool> shown(static_cast<std::size_t>(model_.ModuleCount()), false);
-    for (const FindMatch& match : matches_)
-        shown[static_cast<std::size_t>(match.module)] = true;
-    navigation_->FilterInfo(std::move(shown));
+    navigation_->FilterInfo(result_.Modules(model_.ModuleCount()));
 }
 
-int FindBar::FirstFrom(int module) const
+std::vector<FindMatch> FindBar::Matches()
 {
-    for (std::size_t match = 0; match < matches_.size(); ++match)
-        if (matches_[match].module >= module)
-            return static_cast<int>(match);
-    return matches_.empty() ? -1 : 0;
+    std::vector<FindMatch> matches;
+    for (int match = 0; match < result_.Count(); ++match)
+        matches.push_back(index_.Locate(result_, match));
+    return matches;
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event)

@@ -48,7 +48,9 @@ public:
     // The module's texts changed: its matches are found anew.
     void ModuleEdited(int module);
 
-    const std::vector<FindMatch>& Matches() const { return matches_; }
+    int MatchCount() const { return result_.Count(); }
+    // Every match, located: for tests, as it costs a location per match.
+    std::vector<FindMatch> Matches();
     int Current() const { return current_; }
 
 protected:
@@ -58,17 +60,17 @@ private:
     // Searches the text anew; typed is true while the user types, when a
     // module sheet in front is followed to the first match from it on.
     void Search(bool typed);
+    void SearchIfDue();
     void Go(int match);
     void ShowCount();
     void ApplyFilter();
-    // The first match at or after module (round the end), or -1.
-    int FirstFrom(int module) const;
 
     const catalog::Catalog& model_;
     std::unique_ptr<FindNavigation> navigation_;
     FindIndex index_;
-    std::vector<FindMatch> matches_;
+    FindResult result_;
     int current_ = -1;
+    FindMatch currentMatch_; // match current_, located
     QTimer* refresh_ = nullptr; // coalesces the searches that edits cause
     QPointer<QWidget> returnFocus_; // where the keyboard was before Open
 };

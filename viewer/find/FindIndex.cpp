@@ -2,77 +2,10 @@
 
 #include "sheet/SheetText.h"
 
-#include <QHash>
+#include <QStringMatcher>
 
-namespace {
-
-bool IsDroppedMark(char32_t codePoint)
-{
-    const QChar::Category category = QChar::category(codePoint);
-    return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
-}
-
-// One character folded on its own: decomposing a single character gives the
-// same base characters as decomposing it within its text, and the marks that
-// reordering would move are dropped anyway.
-const QString& FoldedCharacter(char32_t codePoint)
-{
-    // Descriptions repeat the same few characters; normalizing each anew
-    // would dominate folding a long text.
-    thread_local QHash<char32_t, QString> folded;
-    auto found = folded.constFind(codePoint);
-    if (found != folded.constEnd())
-        return *found;
-    QString kept;
-    const QList<uint> decomposed = QString::fromUcs4(&codePoint, 1).normalized(QString::NormalizationForm_D).toUcs4();
-    for (const uint part : decomposed)
-        if (!IsDroppedMark(part))
-            kept += QString::fromUcs4(reinterpret_cast<const char32_t*>(&part), 1);
-    return *folded.insert(codePoint, kept.toCaseFolded());
-}
-
-} // namespace
-
-int FoldedText::SourceEnd(int start, int length) const
-{
-    const int end = start + length;
-    if (source.empty())
-        return end;
-    return static_cast<std::size_t>(end) < source.size() ? source[static_cast<std::size_t>(end)] : sourceLength;
-}
-
-FoldedText Fold(const QString& text)
-{
-    FoldedText result;
-    result.sourceLength = static_cast<int>(text.size());
-    result.text.reserve(text.size());
-    result.source.reserve(static_cast<std::size_t>(text.size()));
-    bool identity = true;
-    for (qsizetype at = 0; at < text.size();) {
-        const int from = static_cast<int>(at);
-        const char16_t unit = text[at].unicode();
-        if (unit < 0x80) {
-            result.text += QChar(unit >= 'A' && unit <= 'Z' ? unit + ('a' - 'A') : unit);
-            result.source.push_back(from);
-            ++at;
-            continue;
-        }
-        char32_t codePoint = unit;
-        if (QChar::isHighSurrogate(unit) && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
-            codePoint = QChar::surrogateToUcs4(unit, text[at + 1].unicode());
-            ++at;
-            identity = false;
-        }
-        ++at;
-        const QString& folded = FoldedCharacter(codePoint);
-        identity = identity && folded.size() == 1;
-        result.text += folded;
-        result.source.insert(result.source.end(), static_cast<std::size_t>(folded.size()), from);
-    }
-    if (identity)
-        std::vector<int>().swap(result.source);
-    return result;
-}
+#include <algorithm>
+#include <string>
 
 const FindIndex::Entry& FindIndex::EntryOf(int module)
 {
@@ -96,28 +29,191 @@ void FindIndex::Invalidate(int module)
 {
     if (static_cast<std::size_t>(module) < entries_.size())
         entries_[static_cast<std::size_t>(module)].built = false;
+    // The module may hold the text now: the next search looks at every one.
+    last_ = FindResult{};
+}
+
+const FindResult::Group& FindResult::GroupOf(int match) const
+{
+    const auto after = std::upper_bound(groups_.begin(), groups_.end(), match,
+                                        [](int number, const Group& group) { return number < group.first; });
+    return *(after - 1);
+}
+
+int FindResult::ModuleOf(int match) const
+{
+    return GroupOf(match).module;
+}
+
+int FindResult::FirstFrom(int module) const
+{
+    for (const Group& group : groups_)
+        if (group.module >= module)
+            return group.first;
+    return Empty() ? -1 : 0;
+}
+
+int FindResult::LastUpTo(int module) const
+{
+    int last = count_ - 1;
+    for (const Group& group : groups_)
+        if (group.module <= module)
+            last = group.first + group.Count() - 1;
+    return last;
+}
+
+std::vector<bool> FindResult::Modules(int moduleCount) const
+{
+    std::vector<bool> shown(static_cast<std::size_t>(moduleCount), false);
+    for (const Group& group : groups_)
+        shown[static_cast<std::size_t>(group.module)] = true;
+    return shown;
+}
+
+namespace {
+
+// Counts the non-overlapping occurrences of query in text, left to right,
+// and keeps where every stride-th one starts. One pass: a text of millions
+// of characters costs a scan, however many times the query occurs.
+int CountOccurrences(const QString& text, const QString& query, const QStringMatcher& matcher, int stride,
+                     std::vector<int>& marks)
+{
+    int count = 0;
+    if (text.size() >= 4096) {
+        // A plain scan for the first character, the rest compared where it
+        // is: faster on a long text than a matcher that skips a few at a time.
+        const char16_t* const units = reinterpret_cast<const char16_t*>(text.constData());
+        const char16_t* const wanted = reinterpret_cast<const char16_t*>(query.constData());
+        const qsizetype length = query.size();
+        const char16_t first = wanted[0];
+        for (qsizetype at = 0, last = text.size() - length; at <= last; ++at) {
+            if (units[at] != first || std::char_traits<char16_t>::compare(units + at + 1, wanted + 1, length - 1) != 0)
+                continue;
+            if (count % stride == 0)
+                marks.push_back(static_cast<int>(at));
+            ++count;
+            at += length - 1;
+        }
+        return count;
+    }
+    for (qsizetype at = matcher.indexIn(text); at >= 0; at = matcher.indexIn(text, at + query.size())) {
+        if (count % stride == 0)
+            marks.push_back(static_cast<int>(at));
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+FindResult FindIndex::Find(const QString& text)
+{
+    FindResult result;
+    result.query_ = Fold(text).text;
+    const QString& query = result.query_;
+    // A longer text found anywhere holds the shorter one it began with: typing
+    // on looks only at the modules the last search found.
+    const bool narrowing = !last_.query_.isEmpty() && query.startsWith(last_.query_)
+                           && last_.count_ == catalog_.ModuleCount();
+    std::vector<int> modules;
+    if (narrowing) {
+        for (const FindResult::Group& group : last_.groups_)
+            modules.push_back(group.module);
+    }
+    last_ = FindResult{};
+    if (query.isEmpty())
+        return result;
+    const QStringMatcher matcher(query);
+    const int count = narrowing ? static_cast<int>(modules.size()) : catalog_.ModuleCount();
+    for (int at = 0; at < count; ++at) {
+        const int module = narrowing ? modules[static_cast<std::size_t>(at)] : at;
+        const Entry& entry = EntryOf(module);
+        FindResult::Group group;
+        group.module = module;
+        group.first = result.count_;
+        group.name = entry.name.contains(query);
+        group.descriptions = CountOccurrences(entry.description.text, query, matcher, FindResult::MarkStride,
+                                              group.marks);
+        for (std::size_t row = 0; row < entry.vendors.size(); ++row)
+            if (entry.vendors[row].contains(query))
+                group.vendorRows.push_back(static_cast<int>(row));
+        if (group.Count() > 0) {
+            result.count_ += group.Count();
+            result.groups_.push_back(std::move(group));
+        }
+    }
+    // Only what narrowing needs: the text, the modules and (in count_) how
+    // many modules there were.
+    last_.query_ = query;
+    last_.count_ = catalog_.ModuleCount();
+    last_.groups_.reserve(result.groups_.size());
+    for (const FindResult::Group& group : result.groups_)
+        last_.groups_.push_back(FindResult::Group{group.module, 0, false, 0, {}, {}});
+    return result;
+}
+
+FindMatch FindIndex::Locate(const FindResult& result, int match)
+{
+    const FindResult::Group& group = result.GroupOf(match);
+    int within = match - group.first;
+    if (group.name && within-- == 0)
+        return {group.module, FindMatch::Name};
+    if (within >= group.descriptions)
+        return {group.module, FindMatch::Vendor, group.vendorRows[static_cast<std::size_t>(within - group.descriptions)]};
+    const FoldedText& description = EntryOf(group.module).description;
+    const QString& query = result.query_;
+    qsizetype at = group.marks[static_cast<std::size_t>(within / FindResult::MarkStride)];
+    for (int step = within % FindResult::MarkStride; step > 0 && at >= 0; --step)
+        at = description.text.indexOf(query, at + query.size());
+    if (at < 0 || at + query.size() > description.text.size())
+        return {group.module, FindMatch::Description, -1, 0, 0}; // the text changed since the search
+    const int start = description.SourceStart(static_cast<int>(at));
+    const int end = description.SourceEnd(static_cast<int>(at), static_cast<int>(query.size()));
+    return {group.module, FindMatch::Description, -1, start, end - start};
+}
+
+int FindIndex::NumberOf(const FindResult& result, const FindMatch& match)
+{
+    for (const FindResult::Group& group : result.groups_) {
+        if (group.module != match.module)
+            continue;
+        const int descriptions = group.first + int(group.name);
+        switch (match.kind) {
+        case FindMatch::Name:
+            return group.name ? group.first : -1;
+        case FindMatch::Vendor: {
+            const auto row = std::find(group.vendorRows.begin(), group.vendorRows.end(), match.row);
+            return row == group.vendorRows.end()
+                       ? -1
+                       : descriptions + group.descriptions + static_cast<int>(row - group.vendorRows.begin());
+        }
+        case FindMatch::Description:
+            break;
+        }
+        // The occurrences in order, up to where the match starts.
+        const FoldedText& description = EntryOf(group.module).description;
+        const QString& query = result.query_;
+        qsizetype at = group.descriptions > 0 ? description.text.indexOf(query) : -1;
+        for (int number = 0; at >= 0 && number < group.descriptions; ++number) {
+            const int start = description.SourceStart(static_cast<int>(at));
+            if (start > match.start)
+                return -1;
+            const int end = description.SourceEnd(static_cast<int>(at), static_cast<int>(query.size()));
+            if (start == match.start && end - start == match.length)
+                return descriptions + number;
+            at = description.text.indexOf(query, at + query.size());
+        }
+        return -1;
+    }
+    return -1;
 }
 
 std::vector<FindMatch> FindIndex::FindAll(const QString& text)
 {
+    const FindResult result = Find(text);
     std::vector<FindMatch> matches;
-    const QString query = Fold(text).text;
-    if (query.isEmpty())
-        return matches;
-    for (int module = 0; module < catalog_.ModuleCount(); ++module) {
-        const Entry& entry = EntryOf(module);
-        if (entry.name.contains(query))
-            matches.push_back({module, FindMatch::Name});
-        const FoldedText& description = entry.description;
-        for (qsizetype at = description.text.indexOf(query); at >= 0;
-             at = description.text.indexOf(query, at + query.size())) {
-            const int start = description.SourceStart(static_cast<int>(at));
-            const int end = description.SourceEnd(static_cast<int>(at), static_cast<int>(query.size()));
-            matches.push_back({module, FindMatch::Description, -1, start, end - start});
-        }
-        for (std::size_t row = 0; row < entry.vendors.size(); ++row)
-            if (entry.vendors[row].contains(query))
-                matches.push_back({module, FindMatch::Vendor, static_cast<int>(row)});
-    }
+    matches.reserve(static_cast<std::size_t>(result.Count()));
+    for (int match = 0; match < result.Count(); ++match)
+        matches.push_back(Locate(result, match));
     return matches;
 }

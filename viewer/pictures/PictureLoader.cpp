@@ -215,10 +215,19 @@ PictureLoader::~PictureLoader()
     {
         QMutexLocker lock(&mutex_);
         closing_ = true;
+        released_.wakeAll();
     }
     // Running decodes finish into nothing: their results are not posted, and a
     // result already posted goes with this object's pending events.
     pool_.waitForDone();
+}
+
+void PictureLoader::HoldWorkers(bool held)
+{
+    QMutexLocker lock(&mutex_);
+    held_ = held;
+    if (!held)
+        released_.wakeAll();
 }
 
 PictureLoader& PictureLoader::Shared()
@@ -356,6 +365,8 @@ void PictureLoader::Run()
         }
         job->started = true;
         ++started_;
+        while (held_ && !closing_)
+            released_.wait(&mutex_);
         job->startedAsPrefetch = job->priority == Priority::Prefetch;
         if (job->startedAsPrefetch)
             ++prefetchesRunning_;

@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QSize>
 #include <QThreadPool>
+#include <QWaitCondition>
 
 #include <atomic>
 #include <cstdint>
@@ -69,6 +70,11 @@ public:
     int Decodes() const { return decodes_.load(); }
     // Requests a worker has taken up so far.
     int Started() const { return started_.load(); }
+
+    // Test hook: while held, a worker that takes up a request waits before
+    // working on it, so a test can queue requests behind a busy worker
+    // however fast the machine.
+    void HoldWorkers(bool held);
 
 signals:
     // A fit of path arrived (null when the file could not be read at all);
@@ -122,6 +128,8 @@ private:
     int runners_ = 0;
     int prefetchesRunning_ = 0;
     bool closing_ = false;
+    bool held_ = false;
+    QWaitCondition released_;
     std::atomic<int> decodes_ = 0;
     std::atomic<int> started_ = 0;
     QThreadPool pool_; // last: destroyed first, once no job runs

@@ -163,7 +163,10 @@ void PageControl::initFrameOption(QStyleOptionTabWidgetFrame* option) const
     option->initFrom(this);
     option->lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
     option->shape = strip_->shape();
-    option->tabBarSize = strip_->sizeHint();
+    // As wide as its tabs, up to the control's width, where they wrap.
+    const QSize hint = strip_->sizeHint();
+    const int width = std::min(hint.width(), this->width());
+    option->tabBarSize = QSize(width, std::max(strip_->heightForWidth(width), hint.height()));
     option->leftCornerWidgetSize = QSize(0, 0);
     option->rightCornerWidgetSize = QSize(0, 0);
     option->tabBarRect = strip_->geometry();

@@ -4,8 +4,8 @@
 // A tabbed page control that stays fast with thousands of pages: appending a
 // tab stores its caption and nothing else, and a lazy tab's page is built by
 // a factory only when it has to be shown. Reads like QTabWidget: tabs on top
-// (North) or at the bottom (South), one row scrolled by arrow buttons or the
-// wheel, Ctrl+Tab / Ctrl+Shift+Tab and Ctrl+PageDown / Ctrl+PageUp anywhere
+// (North) or at the bottom (South), wrapped into rows that scroll by arrow
+// buttons or the wheel beyond TabStrip::MaxRows, Ctrl+Tab / Ctrl+Shift+Tab and Ctrl+PageDown / Ctrl+PageUp anywhere
 // in the control to switch pages (a page that uses those keys itself keeps
 // them, as with QTabWidget).
 //

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -27,8 +28,8 @@ QString Label(const QString& caption)
     return label.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
-const char* const BackButtonName = "ScrollLeftButton";
-const char* const ForwardButtonName = "ScrollRightButton";
+const char* const BackButtonName = "ScrollUpButton";
+const char* const ForwardButtonName = "ScrollDownButton";
 
 // One tab, as the accessibility tree sees it. Tabs have no object of their
 // own; the strip's interface makes these on demand and deletes them with it.
@@ -191,15 +192,17 @@ TabStrip::TabStrip(QTabBar::Shape shape, QWidget* parent)
     InstallStripInterface();
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 
     back_->setObjectName(QLatin1String(BackButtonName));
-    back_->setArrowType(Qt::LeftArrow);
-    back_->setAccessibleName(tr("Scroll Left"));
+    back_->setArrowType(Qt::UpArrow);
+    back_->setAccessibleName(tr("Scroll Up"));
     connect(back_, &QToolButton::clicked, this, &TabStrip::stepBack);
     forward_->setObjectName(QLatin1String(ForwardButtonName));
-    forward_->setArrowType(Qt::RightArrow);
-    forward_->setAccessibleName(tr("Scroll Right"));
+    forward_->setArrowType(Qt::DownArrow);
+    forward_->setAccessibleName(tr("Scroll Down"));
     connect(forward_, &QToolButton::clicked, this, &TabStrip::stepForward);
     for (QToolButton* button : {back_, forward_}) {
         button->setAutoRepeat(true);
@@ -274,16 +277,23 @@ QRect TabStrip::tabRect(int index) const
     if (!valid(index))
         return {};
     arrangeIfNeeded();
-    return QRect(area_.left() + tabStart(index) - scroll_, 0, widths_[static_cast<std::size_t>(index)], tabHeight_);
+    const int row = rowOf(index);
+    const int x = area_.left() + tabStart(index) - tabStart(rowStarts_[static_cast<std::size_t>(row)]);
+    return QRect(x, (row - scroll_) * tabHeight_, widths_[static_cast<std::size_t>(index)], tabHeight_);
 }
 
 int TabStrip::tabAt(const QPoint& pos) const
 {
     arrangeIfNeeded();
-    if (!area_.contains(pos) || pos.y() >= tabHeight_)
+    if (!area_.contains(pos) || tabHeight_ <= 0 || pos.y() >= shownRows() * tabHeight_)
         return -1;
-    const int offset = pos.x() - area_.left() + scroll_;
-    return offset < totalWidth() ? tabAtOffset(offset) : -1;
+    const int row = scroll_ + pos.y() / tabHeight_;
+    if (row >= rowCount())
+        return -1;
+    const int first = rowStarts_[static_cast<std::size_t>(row)];
+    const int last = row + 1 < rowCount() ? rowStarts_[static_cast<std::size_t>(row) + 1] - 1 : count() - 1;
+    const int offset = pos.x() - area_.left() + tabStart(first);
+    return offset < tabEnd(last) ? tabAtOffset(offset) : -1;
 }
 
 QRect TabStrip::tabArea() const
@@ -292,10 +302,78 @@ QRect TabStrip::tabArea() const
     return area_;
 }
 
+int TabStrip::rowCount() const
+{
+    arrangeIfNeeded();
+    return static_cast<int>(rowStarts_.size());
+}
+
+int TabStrip::firstShownRow() const
+{
+    arrangeIfNeeded();
+    return scroll_;
+}
+
 int TabStrip::tabAtOffset(int x) const
 {
     const auto end = std::upper_bound(ends_.begin(), ends_.end(), x);
     return std::min(static_cast<int>(end - ends_.begin()), count() - 1);
+}
+
+int TabStrip::rowOf(int index) const
+{
+    const auto next = std::upper_bound(rowStarts_.begin(), rowStarts_.end(), index);
+    return std::max(static_cast<int>(next - rowStarts_.begin()) - 1, 0);
+}
+
+int TabStrip::shownRows() const
+{
+    return std::min(static_cast<int>(rowStarts_.size()), MaxRows);
+}
+
+// Greedy, as a multi-line tab control wraps: a tab goes on the row it fits
+// on, else starts the next one; a tab wider than the row has a row of its own.
+std::vector<int> TabStrip::wrap(int width) const
+{
+    layoutTabs();
+    std::vector<int> starts;
+    if (captions_.empty())
+        return starts;
+    starts.push_back(0);
+    for (int index = 1, rowStart = 0; index < count(); ++index) {
+        if (tabEnd(index) - rowStart > width) {
+            starts.push_back(index);
+            rowStart = tabStart(index);
+        }
+    }
+    return starts;
+}
+
+int TabStrip::scrollButtonWidth() const
+{
+    QStyleOption option;
+    option.initFrom(this);
+    return std::max(style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth, &option, this),
+                    back_->sizeHint().width() / 2);
+}
+
+int TabStrip::wrapWidth(int width, std::vector<int>* starts) const
+{
+    *starts = wrap(width);
+    if (static_cast<int>(starts->size()) <= MaxRows)
+        return width;
+    width = std::max(0, width - scrollButtonWidth());
+    *starts = wrap(width);
+    return width;
+}
+
+int TabStrip::heightForWidth(int width) const
+{
+    if (captions_.empty())
+        return 0;
+    std::vector<int> starts;
+    wrapWidth(width, &starts);
+    return std::min(static_cast<int>(starts.size()), MaxRows) * tabHeight_;
 }
 
 void TabStrip::initStyleOption(QStyleOptionTab* option, int index) const
@@ -307,7 +385,8 @@ void TabStrip::initStyleOption(QStyleOptionTab* option, int index) const
     option->rect = tabRect(index);
     option->shape = shape_;
     option->text = Label(captions_[static_cast<std::size_t>(index)]);
-    option->row = 0;
+    const int row = rowOf(index);
+    option->row = row;
     option->tabIndex = index;
     option->features = QStyleOptionTab::HasFrame;
     if (index == current_) {
@@ -317,10 +396,13 @@ void TabStrip::initStyleOption(QStyleOptionTab* option, int index) const
     }
     if (index == hover_)
         option->state |= QStyle::State_MouseOver;
-    const int last = count() - 1;
-    if (last == 0)
+    // Each row begins and ends as a row of its own would.
+    const int first = rowStarts_[static_cast<std::size_t>(row)];
+    const int last = row + 1 < static_cast<int>(rowStarts_.size()) ? rowStarts_[static_cast<std::size_t>(row) + 1] - 1
+                                                                    : count() - 1;
+    if (first == last)
         option->position = QStyleOptionTab::OnlyOneTab;
-    else if (index == 0)
+    else if (index == first)
         option->position = QStyleOptionTab::Beginning;
     else
         option->position = index == last ? QStyleOptionTab::End : QStyleOptionTab::Middle;
@@ -414,25 +496,16 @@ void TabStrip::arrange()
     layoutTabs();
     arrangeDirty_ = false;
     const QRect whole = rect();
-    const bool overflow = totalWidth() > whole.width();
-    area_ = whole;
+    // Until it is given a place, a strip's width says nothing: one row.
+    const int width = testAttribute(Qt::WA_Resized) ? wrapWidth(whole.width(), &rowStarts_)
+                                                    : wrapWidth(std::numeric_limits<int>::max(), &rowStarts_);
+    const bool overflow = static_cast<int>(rowStarts_.size()) > MaxRows;
+    area_ = QRect(whole.left(), whole.top(), width, whole.height());
     if (overflow) {
-        QStyleOption option;
-        option.initFrom(this);
-        const QRect backRect = style()->subElementRect(QStyle::SE_TabBarScrollLeftButton, &option, this);
-        const QRect forwardRect = style()->subElementRect(QStyle::SE_TabBarScrollRightButton, &option, this);
-        back_->setGeometry(backRect);
-        forward_->setGeometry(forwardRect);
-        // Styles put both buttons at the right end, or one at each end.
-        int left = whole.left();
-        int right = whole.right() + 1;
-        for (const QRect& button : {backRect, forwardRect}) {
-            if (button.center().x() < whole.center().x())
-                left = std::max(left, button.right() + 1);
-            else
-                right = std::min(right, button.left());
-        }
-        area_ = QRect(left, whole.top(), std::max(0, right - left), whole.height());
+        // The two buttons one above the other at the end of the rows.
+        const int half = whole.height() / 2;
+        back_->setGeometry(whole.left() + width, whole.top(), whole.width() - width, half);
+        forward_->setGeometry(whole.left() + width, whole.top() + half, whole.width() - width, whole.height() - half);
     }
     back_->setVisible(overflow);
     forward_->setVisible(overflow);
@@ -443,8 +516,9 @@ void TabStrip::arrange()
     setScroll(scroll_); // the range may have shrunk
 
     const QSize hint = sizeHint();
-    if (hint != announcedHint_) {
+    if (hint != announcedHint_ || shownRows() != announcedRows_) {
         announcedHint_ = hint;
+        announcedRows_ = shownRows();
         updateGeometry();
     }
     if (announcedCount_ != count()) {
@@ -459,14 +533,14 @@ void TabStrip::arrange()
 
 int TabStrip::maxScroll() const
 {
-    return std::max(0, totalWidth() - area_.width());
+    return std::max(0, static_cast<int>(rowStarts_.size()) - MaxRows);
 }
 
-void TabStrip::setScroll(int offset)
+void TabStrip::setScroll(int row)
 {
-    offset = std::clamp(offset, 0, maxScroll());
-    if (offset != scroll_) {
-        scroll_ = offset;
+    row = std::clamp(row, 0, maxScroll());
+    if (row != scroll_) {
+        scroll_ = row;
         hover_ = -1;
         update();
     }
@@ -478,31 +552,23 @@ void TabStrip::reveal(int index)
 {
     if (!valid(index))
         return;
-    const int start = tabStart(index);
-    const int end = tabEnd(index);
-    const int width = area_.width();
-    if (start < scroll_ || end - start > width)
-        setScroll(start);
-    else if (end > scroll_ + width)
-        setScroll(end - width);
+    const int row = rowOf(index);
+    if (row < scroll_)
+        setScroll(row);
+    else if (row >= scroll_ + MaxRows)
+        setScroll(row - MaxRows + 1);
 }
 
-// One tab at a time, so a step never leaves a tab cut at the leading edge.
 void TabStrip::stepBack()
 {
     arrangeIfNeeded();
-    if (scroll_ == 0)
-        return;
-    const int first = tabAtOffset(scroll_);
-    setScroll(tabStart(first) < scroll_ ? tabStart(first) : tabStart(std::max(first - 1, 0)));
+    setScroll(scroll_ - 1);
 }
 
 void TabStrip::stepForward()
 {
     arrangeIfNeeded();
-    if (scroll_ >= maxScroll())
-        return;
-    setScroll(tabEnd(tabAtOffset(scroll_)));
+    setScroll(scroll_ + 1);
 }
 
 void TabStrip::setHover(int index)
@@ -539,29 +605,46 @@ void TabStrip::paintEvent(QPaintEvent* event)
 {
     arrangeIfNeeded();
     const QRect dirty = event->rect() & area_;
-    if (captions_.empty() || dirty.isEmpty())
+    if (captions_.empty() || dirty.isEmpty() || tabHeight_ <= 0)
         return;
-    const int from = dirty.left() - area_.left() + scroll_;
-    const int to = std::min(dirty.right() - area_.left() + scroll_, totalWidth() - 1);
-    if (from > to)
-        return;
-    const int first = tabAtOffset(from);
-    const int last = tabAtOffset(to);
 
     QStylePainter painter(this);
     painter.setClipRect(dirty);
     QStyleOptionTab option;
+    // Drawn as if in the top row: styles flip a south tab about its own
+    // height, as if it stood at the strip's top (QTabBar has one row).
     const auto draw = [&](int index) {
         initStyleOption(&option, index);
+        const int top = option.rect.top();
+        option.rect.moveTop(0);
+        painter.save();
+        painter.translate(0, top);
         painter.drawControl(QStyle::CE_TabBarTabShape, option);
         painter.drawControl(QStyle::CE_TabBarTabLabel, option);
+        painter.restore();
     };
-    for (int index = first; index <= last; ++index) {
-        if (index != current_)
-            draw(index);
+    bool currentShown = false;
+    const int lastRow = std::min(scroll_ + shownRows(), rowCount()) - 1;
+    for (int row = scroll_ + std::max(dirty.top(), 0) / tabHeight_;
+         row <= std::min(lastRow, scroll_ + dirty.bottom() / tabHeight_); ++row) {
+        const int rowFirst = rowStarts_[static_cast<std::size_t>(row)];
+        const int rowLast = row < rowCount() - 1 ? rowStarts_[static_cast<std::size_t>(row) + 1] - 1 : count() - 1;
+        const int base = tabStart(rowFirst) - area_.left();
+        const int from = dirty.left() + base;
+        const int to = std::min(dirty.right() + base, tabEnd(rowLast) - 1);
+        if (from > to)
+            continue;
+        const int first = std::max(tabAtOffset(from), rowFirst);
+        const int last = std::min(tabAtOffset(to), rowLast);
+        for (int index = first; index <= last; ++index) {
+            if (index != current_)
+                draw(index);
+            else
+                currentShown = true;
+        }
     }
     // Last, so styles can let the current tab overlap its neighbours.
-    if (current_ >= first && current_ <= last)
+    if (currentShown)
         draw(current_);
 }
 
@@ -615,14 +698,13 @@ void TabStrip::wheelEvent(QWheelEvent* event)
         return;
     }
     const auto dominant = [](QPoint delta) { return std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y(); };
-    if (!event->pixelDelta().isNull()) {
-        setScroll(scroll_ - dominant(event->pixelDelta()));
-        return;
-    }
-    // A notch (120) steps one tab; a finer wheel adds up to one.
-    wheelAngle_ += dominant(event->angleDelta());
-    for (; wheelAngle_ >= 120; wheelAngle_ -= 120)
+    // A notch (120), or a row's height of pixels, steps one row; finer
+    // movements add up to one.
+    int& sum = event->pixelDelta().isNull() ? wheelAngle_ : wheelPixels_;
+    const int step = event->pixelDelta().isNull() ? 120 : std::max(tabHeight_, 1);
+    sum += event->pixelDelta().isNull() ? dominant(event->angleDelta()) : dominant(event->pixelDelta());
+    for (; sum >= step; sum -= step)
         stepBack();
-    for (; wheelAngle_ <= -120; wheelAngle_ += 120)
+    for (; sum <= -step; sum += step)
         stepForward();
 }

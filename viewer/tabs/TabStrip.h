@@ -1,9 +1,11 @@
-// The row of tabs of a PageControl: one row painted with the style's own tab
-// elements, scrolled with two arrow buttons or the mouse wheel when the tabs
-// do not fit. Built for thousands of tabs: appending stores the caption only;
-// widths are measured when first needed and kept until the caption, font or
-// style changes; laying out is one pass over the cached widths, and painting
-// and hit testing look up only the tabs in view.
+// The tabs of a PageControl, painted with the style's own tab elements. Tabs
+// that do not fit in one row wrap into more rows, up to MaxRows; beyond that
+// the rows scroll, with two arrow buttons or the mouse wheel, so a category
+// of hundreds of modules still leaves room for its pages. Built for thousands
+// of tabs: appending stores the caption only; widths are measured when first
+// needed and kept until the caption, font or style changes; laying out is one
+// pass over the cached widths, and painting and hit testing look up only the
+// tabs in view.
 //
 // Captions are shown exactly as written ('&' is not a mnemonic). The strip is
 // a QAccessible::PageTabList whose children are one QAccessible::PageTab per
@@ -30,6 +32,9 @@ public:
     // shape is QTabBar::RoundedNorth or QTabBar::RoundedSouth.
     explicit TabStrip(QTabBar::Shape shape, QWidget* parent = nullptr);
 
+    // How many rows are shown at most before they scroll.
+    static constexpr int MaxRows = 4;
+
     QTabBar::Shape shape() const { return shape_; }
 
     int count() const { return static_cast<int>(captions_.size()); }
@@ -52,14 +57,20 @@ public:
     // The part of the strip the tabs are drawn in: all of it, less the scroll
     // buttons when they are shown.
     QRect tabArea() const;
+    // Rows the tabs take at the strip's width, and the first one in view.
+    int rowCount() const;
+    int firstShownRow() const;
 
     // What tab index is drawn with; the label is escaped so '&' shows.
     void initStyleOption(QStyleOptionTab* option, int index) const;
 
     // Like QTabBar: one tab high; as wide as all the tabs for sizeHint, but a
-    // minimum width that does not grow with the number of tabs.
+    // minimum width that does not grow with the number of tabs. At a given
+    // width, as high as the rows shown there (at most MaxRows).
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 signals:
     // The current tab changed; it is scrolled into view.
@@ -84,13 +95,22 @@ private:
     // The tab covering offset x (0 <= x < totalWidth()).
     int tabAtOffset(int x) const;
 
+    // Where rows start when the tabs wrap at width: the first tab of each.
+    std::vector<int> wrap(int width) const;
+    // The width the tabs wrap at in a strip this wide, and its row starts:
+    // less the scroll buttons when there are more rows than are shown.
+    int wrapWidth(int width, std::vector<int>* starts) const;
+    int scrollButtonWidth() const;
+    int rowOf(int index) const;
+    int shownRows() const;
+
     void invalidateWidths();
     void tabsChanged();
     void scheduleArrange();
     void layoutTabs() const;
     void arrange();
     void arrangeIfNeeded() const;
-    void setScroll(int offset);
+    void setScroll(int row);
     int maxScroll() const;
     void reveal(int index);
     void stepBack();
@@ -109,15 +129,19 @@ private:
     mutable int tabHeight_ = 0;
     mutable bool layoutDirty_ = true;
 
-    // Scrolling, kept by arrange().
+    // Rows and scrolling, kept by arrange(): rowStarts_[r] is the first tab
+    // of row r; scroll_ is the first row in view.
     QToolButton* back_;
     QToolButton* forward_;
     QRect area_;
+    std::vector<int> rowStarts_;
     int scroll_ = 0;
     int wheelAngle_ = 0;
+    int wheelPixels_ = 0;
     bool arrangeDirty_ = true;
     bool arrangePosted_ = false;
     bool revealCurrent_ = false;
     QSize announcedHint_;
+    int announcedRows_ = 1;
     int announcedCount_ = 0;
 };
