@@ -3,9 +3,12 @@
 // (XDG_STATE_HOME in a temporary folder), never the user's.
 //
 //   bench_Recovery --write-cost   the UI thread's share of one journal write
-//                                 with 100 changed files (write_ui_ms median
-//                                 and max), the worker's (write_worker_ms)
-//                                 and the journal's size
+//                                 with 100 modules' descriptions and prices
+//                                 changed (write_ui_ms median and max, and
+//                                 the same as the thread's CPU time, which a
+//                                 busy machine does not inflate), the
+//                                 worker's (write_worker_ms) and the
+//                                 journal's size
 //   bench_Recovery --idle         a window open 3 s without an edit: what the
 //                                 state folder then holds (idle_files)
 //   bench_Recovery --kill-loop N  N child sessions of scripted edits (memo
@@ -57,6 +60,13 @@ namespace {
 constexpr int kSteps = 600;
 constexpr int kStepMs = 20;
 const char kTyped[] = "The quick brown fox jumps over the lazy dog. ";
+
+double ThreadCpuMs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 long long NowMs()
 {
@@ -285,19 +295,26 @@ int WriteCost()
         window.Model.MarkPricesChanged(m);
     }
     window.ShowModule(0)->Memo->insertPlainText(QStringLiteral("x"));
-    std::vector<double> ui, worker;
+    std::vector<double> ui, uiCpu, worker;
     for (int run = 0; run < 40; ++run) {
         window.ShowModule(run % 3)->Memo->insertPlainText(QStringLiteral("x"));
         const auto start = bench::Clock::now();
+        const double cpu = ThreadCpuMs();
         journal->WriteNow();
+        uiCpu.push_back(ThreadCpuMs() - cpu);
         ui.push_back(bench::MillisecondsSince(start));
         const auto flushed = bench::Clock::now();
         journal->Flush();
         worker.push_back(bench::MillisecondsSince(flushed));
     }
     const QFileInfo written(QDir(stateDir.path() + "/plugdex/recovery").entryInfoList({"*.journal"}).value(0));
-    std::printf("write_changed_files=200\nwrite_ui_ms=%.3f\nwrite_ui_max_ms=%.3f\nwrite_worker_ms=%.2f\njournal_bytes=%lld\n",
-                bench::Median(ui), *std::max_element(ui.begin(), ui.end()), bench::Median(worker),
+    if (std::getenv("BENCH_VERBOSE"))
+        for (const double value : ui)
+            std::fprintf(stderr, "%.3f ", value);
+    std::printf("write_changed_files=200\nwrite_ui_ms=%.3f\nwrite_ui_max_ms=%.3f\nwrite_ui_cpu_ms=%.3f\n"
+                "write_ui_cpu_max_ms=%.3f\nwrite_worker_ms=%.2f\njournal_bytes=%lld\n",
+                bench::Median(ui), *std::max_element(ui.begin(), ui.end()), bench::Median(uiCpu),
+                *std::max_element(uiCpu.begin(), uiCpu.end()), bench::Median(worker),
                 static_cast<long long>(written.size()));
     return 0;
 }

@@ -9,7 +9,6 @@
 #include "platform/Paths.h"
 
 #include <charconv>
-#include <cstdio>
 #include <set>
 #include <unordered_map>
 
@@ -30,8 +29,9 @@ std::uint64_t Fnv1a(std::string_view bytes)
 
 std::string Hex(std::uint64_t value)
 {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    std::string text(16, '0');
+    for (int digit = 15; digit >= 0; --digit, value >>= 4)
+        text[static_cast<std::size_t>(digit)] = "0123456789abcdef"[value & 0xF];
     return text;
 }
 

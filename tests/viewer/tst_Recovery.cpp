@@ -4,12 +4,17 @@
 // aside, the journal removed once everything was saved (and kept when a file
 // could not be), and the warning of a second window on one catalog. A window
 // destroyed without closing stands in for a crash. The state folder is a
-// temporary one.
+// temporary one (Windows: the test prefix's own).
 #include "EditingFixture.h"
 
 #include "info/InfoModel.h"
 #include "window/Recovery.h"
 #include "window/Saving.h"
+
+#include "catalog/Journal.h"
+#include "platform/UserFolders.h"
+#include "sheet/SheetText.h"
+#include "ui/PathBytes.h"
 
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -35,8 +40,9 @@ private:
     // Types into module 0's memo and adds an offer to module 1, journals it
     // and "crashes": the window goes without saving.
     void EditAndCrash(const fixture::Catalog& catalog);
-    QStringList Journals() const;
-    QString Recovery() const { return state_->path() + QStringLiteral("/plugdex/recovery"); }
+    // The catalog's journal, and one set aside, as far as they exist.
+    static QStringList Journals(const fixture::Catalog& catalog);
+    static QString Recovery() { return sheet::PathText(platform::RecoveryFolder()); }
 
     std::unique_ptr<QTemporaryDir> state_;
     QStringList asked_;
@@ -86,12 +92,14 @@ void tst_Recovery::EditAndCrash(const fixture::Catalog& catalog)
     window->tek->Model.MarkPricesChanged(1);
     journal->WriteNow();
     journal->Flush();
-    QCOMPARE(Journals().size(), 1);
+    QCOMPARE(Journals(catalog).size(), 1);
 }
 
-QStringList tst_Recovery::Journals() const
+QStringList tst_Recovery::Journals(const fixture::Catalog& catalog)
 {
-    return QDir(Recovery()).entryList({"*.journal", "*.damaged"}, QDir::Files);
+    const QString name = QString::fromStdString(
+        catalog::JournalFileName(catalog::AbsolutePath(ui::PathBytes(catalog.ListPath()))));
+    return QDir(Recovery()).entryList({name, name + ".damaged"}, QDir::Files);
 }
 
 void tst_Recovery::editsAreJournaledAndNothingElse()
@@ -100,13 +108,13 @@ void tst_Recovery::editsAreJournaledAndNothingElse()
     auto window = Open(catalog);
     // Without an edit nothing is journaled, however long the window is open.
     QTest::qWait(2 * RecoveryJournal::PollInterval);
-    QCOMPARE(Journals(), QStringList());
+    QCOMPARE(Journals(catalog), QStringList());
     // An edit is journaled within 2 s.
     QTest::keyClicks(window->Sheet(0)->Memo, QStringLiteral("x"));
-    QTRY_COMPARE_WITH_TIMEOUT(Journals().size(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(Journals(catalog).size(), 1, 2000);
     // A clean close removes it.
     QVERIFY(window->tek->close());
-    QCOMPARE(Journals(), QStringList());
+    QCOMPARE(Journals(catalog), QStringList());
     QCOMPARE(fixture::ReadFile(catalog.DiscPath("A")), QByteArray("x"));
 }
 
@@ -143,11 +151,11 @@ void tst_Recovery::choices()
     QCOMPARE(tek.Info->data(tek.Info->index(1, InfoModel::LowVendor), Qt::DisplayRole).toString(),
              QString(recovered ? "Acme" : "Old"));
     QCOMPARE(tek.Model.At(1).offers.size(), std::size_t(recovered ? 2 : 1));
-    QCOMPARE(Journals().size(), recovered ? 1 : 0);
+    QCOMPARE(Journals(catalog).size(), recovered ? 1 : 0);
     QVERIFY(window->tek->close());
     QCOMPARE(fixture::ReadFile(catalog.DiscPath("A")), recovered ? QByteArray("memo typed \xC3\xA9") : "memo");
     QCOMPARE(fixture::ReadFile(catalog.PricesPath("B")), recovered ? QByteArray("Old,9\r\nAcme,5\r\n") : "Old,9\r\n");
-    QCOMPARE(Journals(), QStringList());
+    QCOMPARE(Journals(catalog), QStringList());
 }
 
 void tst_Recovery::fileChangedSinceIsAConflictAtClose()
@@ -169,14 +177,14 @@ void tst_Recovery::fileChangedSinceIsAConflictAtClose()
     QCOMPARE(fixture::ReadFile(catalog.DiscPath("A")), QByteArray("theirs, since"));
     QCOMPARE(fixture::ReadFile(catalog.PricesPath("B")), QByteArray("Acme,5\r\n"));
     // Keeping the other version was the user's choice: nothing is left to recover.
-    QCOMPARE(Journals(), QStringList());
+    QCOMPARE(Journals(catalog), QStringList());
 }
 
 void tst_Recovery::damagedJournalIsSetAside()
 {
     fixture::Catalog catalog({"A", "B"});
     EditAndCrash(catalog);
-    const QString path = Recovery() + QLatin1Char('/') + Journals().first();
+    const QString path = QDir::toNativeSeparators(Recovery() + QLatin1Char('/') + Journals(catalog).first());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.resize(file.size() - 1));
@@ -189,7 +197,7 @@ void tst_Recovery::damagedJournalIsSetAside()
     QVERIFY2(errors.texts.first().startsWith("The recovery journal " + path + " was not applied"),
              qPrintable(errors.texts.first()));
     QVERIFY2(errors.texts.first().endsWith("It is kept as " + path + ".damaged."), qPrintable(errors.texts.first()));
-    QCOMPARE(Journals(), QStringList{QFileInfo(path).fileName() + ".damaged"});
+    QCOMPARE(Journals(catalog), QStringList{QFileInfo(path).fileName() + ".damaged"});
     QCOMPARE(window->tek->Model.At(0).descriptionChanged, false);
 }
 
@@ -213,7 +221,7 @@ void tst_Recovery::unattendedSaveKeepsWhatItCouldNotWrite()
     QCOMPARE(SaveUnattended(*window->tek, [&](const std::string& line) { lines << QString::fromStdString(line); }),
              pricesFolder);
     RecoveryJournal::Of(*window->tek)->Flush();
-    QCOMPARE(Journals().size(), pricesFolder ? 0 : 1);
+    QCOMPARE(Journals(catalog).size(), pricesFolder ? 0 : 1);
     QCOMPARE(fixture::ReadFile(catalog.DiscPath("B")), QByteArray("memo"));
 }
 
