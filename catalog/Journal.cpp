@@ -317,14 +317,7 @@ Journal ReadJournal(const std::string& path)
 
 void WriteJournal(const std::string& path, const Journal& journal)
 {
-    switch (platform::ReplacePrivateFile(path, EncodeJournal(journal))) {
-    case platform::ReplaceResult::Ok:
-        return;
-    case platform::ReplaceResult::CannotCreate:
-        throw EFCreateError(path);
-    case platform::ReplaceResult::WriteFailed:
-        throw EWriteError();
-    }
+    WritePrivateFileBytes(path, EncodeJournal(journal));
 }
 
 RecoveryOutcome ApplyJournal(Catalog& catalog, const Journal& journal)
