@@ -49,7 +49,12 @@ std::function<void(TTek&, const QStringList&)> RecoveryJournal::ShowRecoveryFile
                                                                                       const QStringList& files) {
     QMessageBox box(QMessageBox::Information, Title(), TTek::tr("The unsaved changes are to these files:"),
                     QMessageBox::Ok, &window);
-    box.setInformativeText(files.join(QLatin1Char('\n')));
+    // A long list goes into the box's details, which scroll.
+    constexpr int shown = 20;
+    box.setInformativeText(files.mid(0, shown).join(QLatin1Char('\n'))
+                           + (files.size() > shown ? QStringLiteral("\n...") : QString()));
+    if (files.size() > shown)
+        box.setDetailedText(files.join(QLatin1Char('\n')));
     box.exec();
 };
 
