@@ -177,6 +177,7 @@ void Catalog::AddModule(const std::string& name, const LoadOptions& options, con
 
 void Catalog::SetOffer(int module, int row, const std::string& vendor, const std::string& price)
 {
+    ++revision;
     OfferList& offers = At(module).offers;
     const PriceRow offer = offers.at(static_cast<std::size_t>(row));
     if (offer.Count() < 2) {
@@ -192,6 +193,7 @@ void Catalog::SetOffer(int module, int row, const std::string& vendor, const std
 
 int Catalog::AddOffer(int module, const std::string& vendor, const std::string& price)
 {
+    ++revision;
     OfferList& offers = At(module).offers;
     offers.push_back(PriceRow{vendor, price});
     return static_cast<int>(offers.size()) - 1;
@@ -199,11 +201,13 @@ int Catalog::AddOffer(int module, const std::string& vendor, const std::string& 
 
 void Catalog::DeleteOffer(int module, int row)
 {
+    ++revision;
     At(module).offers.erase(static_cast<std::size_t>(row));
 }
 
 void Catalog::SetDescription(int module, std::string text)
 {
+    ++revision;
     Module& target = At(module);
     target.descriptionText = std::move(text);
     target.descriptionChanged = true;
@@ -244,20 +248,13 @@ namespace {
 std::string DescriptionBytes(Module& module, TextEncoding& encoding)
 {
     encoding = module.descriptionEncoding;
-    return EncodeTextKeeping(module.descriptionText, encoding);
+    return DescriptionFileBytes(module.descriptionText, encoding);
 }
 
-// One encoding for the whole price file: the one it was read in, unless a
-// typed character needs UTF-8.
 std::string PriceBytes(Module& module, TextEncoding& encoding)
 {
     encoding = module.pricesEncoding;
-    std::string text;
-    for (const PriceRow& row : module.offers) {
-        text += JoinFields(row);
-        text += "\r\n";
-    }
-    return EncodeTextKeeping(text, encoding);
+    return PriceFileBytes(module.offers, encoding);
 }
 
 } // namespace
@@ -323,6 +320,23 @@ bool Catalog::SaveChanges(const SaveHooks& hooks)
             return false;
     }
     return true;
+}
+
+std::string DescriptionFileBytes(std::string_view text, TextEncoding& encoding)
+{
+    return EncodeTextKeeping(text, encoding);
+}
+
+// One encoding for the whole price file: the one it was read in, unless a
+// typed character needs UTF-8.
+std::string PriceFileBytes(const OfferList& offers, TextEncoding& encoding)
+{
+    std::string text;
+    for (const PriceRow& row : offers) {
+        text += JoinFields(row);
+        text += "\r\n";
+    }
+    return EncodeTextKeeping(text, encoding);
 }
 
 std::string ConflictPath(const std::string& path, const std::string& stamp)

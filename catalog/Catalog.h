@@ -129,6 +129,9 @@ public:
     // What stopped loading; null when the whole list was read. Rethrow it to
     // report it.
     std::exception_ptr loadError;
+    // Counts the edits: every editing operation below adds one, so a watcher
+    // (the recovery journal) tells that something changed without comparing.
+    std::uint64_t revision = 0;
 
     // Reads the component list at path and every module's files, record by
     // record: "Page" begins a category, "Tab" adds a module to the last one
@@ -148,10 +151,18 @@ public:
     // Appends an offer of exactly a vendor and a price; returns its row.
     int AddOffer(int module, const std::string& vendor, const std::string& price);
     void DeleteOffer(int module, int row);
-    void MarkPricesChanged(int module) { At(module).pricesChanged = true; }
+    void MarkPricesChanged(int module)
+    {
+        At(module).pricesChanged = true;
+        ++revision;
+    }
     // Replaces the description (UTF-8, line breaks CR LF) and marks it changed.
     void SetDescription(int module, std::string text);
-    void MarkDescriptionChanged(int module) { At(module).descriptionChanged = true; }
+    void MarkDescriptionChanged(int module)
+    {
+        At(module).descriptionChanged = true;
+        ++revision;
+    }
 
     // Recomputes the module's summary from its offers. Clears it first, so a
     // failure (thrown as SummarizePrices does) leaves none.
@@ -186,6 +197,12 @@ std::string ConflictPath(const std::string& path, const std::string& stamp);
 
 // The local time now as YYYYMMDD-HHMMSS.
 std::string ConflictStamp();
+
+// The bytes saving writes for a description (UTF-8, line breaks CR LF) and
+// for offers: in encoding if it holds the text, else in UTF-8, with encoding
+// set to what was used. Every price row ends in CR LF.
+std::string DescriptionFileBytes(std::string_view text, TextEncoding& encoding);
+std::string PriceFileBytes(const OfferList& offers, TextEncoding& encoding);
 
 // UTF-16 code units of a UTF-8 text: what a memo counts.
 std::size_t Utf16Length(std::string_view utf8);

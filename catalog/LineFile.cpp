@@ -84,9 +84,11 @@ void ReadLineFile(const std::string& path, TextList& lines, std::size_t budget)
     SplitLines(bytes, lines);
 }
 
-void WriteFileBytes(const std::string& path, const std::string& bytes)
+namespace {
+
+void ThrowUnlessReplaced(platform::ReplaceResult result, const std::string& path)
 {
-    switch (platform::ReplaceFile(path, bytes)) {
+    switch (result) {
     case platform::ReplaceResult::Ok:
         return;
     case platform::ReplaceResult::CannotCreate:
@@ -94,6 +96,18 @@ void WriteFileBytes(const std::string& path, const std::string& bytes)
     case platform::ReplaceResult::WriteFailed:
         throw EWriteError();
     }
+}
+
+} // namespace
+
+void WriteFileBytes(const std::string& path, const std::string& bytes)
+{
+    ThrowUnlessReplaced(platform::ReplaceFile(path, bytes), path);
+}
+
+void WritePrivateFileBytes(const std::string& path, const std::string& bytes)
+{
+    ThrowUnlessReplaced(platform::ReplacePrivateFile(path, bytes), path);
 }
 
 void WriteLineFile(const std::string& path, const TextList& lines)

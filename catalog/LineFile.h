@@ -54,6 +54,8 @@ void ReadLineFile(const std::string& path, TextList& lines, std::size_t budget);
 // link) and EWriteError("Stream write error") when the data cannot all be
 // written.
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+// The same for a file that only its user may read (platform::ReplacePrivateFile).
+void WritePrivateFileBytes(const std::string& path, const std::string& bytes);
 
 // Writes every line followed by CR LF with WriteFileBytes; no lines give an
 // empty file.

@@ -131,4 +131,10 @@ enum class ReplaceResult {
 // it for deleting.
 ReplaceResult ReplaceFile(const std::string& path, const std::string& contents);
 
+// As ReplaceFile, for a file that only its user may read (a journal of
+// unsaved edits): POSIX gives it mode 0600 whatever it had and whatever the
+// umask. Windows: as ReplaceFile; a file in the user's own profile folders
+// inherits their access list, which already keeps others out.
+ReplaceResult ReplacePrivateFile(const std::string& path, const std::string& contents);
+
 } // namespace platform

@@ -20,6 +20,12 @@ std::string DesktopFolder();
 // ApplicationsFolder().
 std::string StartMenuFolder();
 
+// Where the viewer keeps its recovery journals of unsaved edits: per user,
+// never shared with other programs, not made here. Windows:
+// FOLDERID_LocalAppData + "\Plugdex\Recovery". Freedesktop: StateHome() +
+// "/plugdex/recovery".
+std::string RecoveryFolder();
+
 // Empty when the system cannot tell, on every system.
 
 // The rest is the freedesktop way's own.
@@ -33,6 +39,9 @@ std::string DataHome();
 
 // $XDG_CONFIG_HOME if it is an absolute path, else HomeFolder() + "/.config".
 std::string ConfigHome();
+
+// $XDG_STATE_HOME if it is an absolute path, else HomeFolder() + "/.local/state".
+std::string StateHome();
 
 // The user folder named by key ("DOCUMENTS", "DESKTOP", ...) in
 // ConfigHome()/user-dirs.dirs: a line XDG_<key>_DIR="$HOME/..." or an

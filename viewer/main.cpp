@@ -2,6 +2,7 @@
 // argument (or chosen in the open dialog) and shows its modules.
 #include "sheet/Unit1.h"
 #include "window/Main.h"
+#include "window/Recovery.h"
 #include "window/SessionSave.h"
 
 #include "catalog/Number.h"
@@ -67,5 +68,7 @@ int main(int argc, char* argv[])
     InstallSessionSave(Tek);
 
     Tek.show();
+    // After a crash, its question comes over the shown window.
+    InstallRecovery(Tek);
     return QApplication::exec();
 }

@@ -287,7 +287,11 @@ ReadResult ReadFileIfPresent(const OpenFolder& folder, const std::string& path, 
     return result;
 }
 
-ReplaceResult ReplaceFile(const std::string& path, const std::string& contents)
+namespace {
+
+// ReplaceFile, with the replacement's mode forced to privateMode when it is
+// not 0.
+ReplaceResult Replace(const std::string& path, const std::string& contents, mode_t privateMode)
 {
     if (path.empty() || path.back() == '/')
         return ReplaceResult::CannotCreate;
@@ -312,6 +316,8 @@ ReplaceResult ReplaceFile(const std::string& path, const std::string& contents)
         ::umask(mask);
         mode = 0666 & ~mask;
     }
+    if (privateMode != 0)
+        mode = privateMode;
 
     std::string temp = FolderOf(target) + "/.plugdex-XXXXXX";
     Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
@@ -337,6 +343,18 @@ ReplaceResult ReplaceFile(const std::string& path, const std::string& contents)
     if (dir.get() >= 0)
         ::fsync(dir.get());
     return ReplaceResult::Ok;
+}
+
+} // namespace
+
+ReplaceResult ReplaceFile(const std::string& path, const std::string& contents)
+{
+    return Replace(path, contents, 0);
+}
+
+ReplaceResult ReplacePrivateFile(const std::string& path, const std::string& contents)
+{
+    return Replace(path, contents, S_IRUSR | S_IWUSR);
 }
 
 } // namespace platform

@@ -71,6 +71,17 @@ std::string ConfigHome()
     return value.empty() ? HomeFolder() + "/.config" : DropTrailingSlashes(value);
 }
 
+std::string StateHome()
+{
+    const std::string value = AbsoluteEnvironment("XDG_STATE_HOME");
+    return value.empty() ? HomeFolder() + "/.local/state" : DropTrailingSlashes(value);
+}
+
+std::string RecoveryFolder()
+{
+    return StateHome() + "/plugdex/recovery";
+}
+
 std::string UserDirectory(const std::string& key)
 {
     std::string text;

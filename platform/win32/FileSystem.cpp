@@ -416,4 +416,9 @@ ReplaceResult ReplaceFile(const std::string& path, const std::string& contents)
     return ReplaceResult::Ok;
 }
 
+ReplaceResult ReplacePrivateFile(const std::string& path, const std::string& contents)
+{
+    return ReplaceFile(path, contents);
+}
+
 } // namespace platform

@@ -37,4 +37,10 @@ std::string StartMenuFolder()
     return KnownFolder(FOLDERID_StartMenu);
 }
 
+std::string RecoveryFolder()
+{
+    const std::string local = KnownFolder(FOLDERID_LocalAppData);
+    return local.empty() ? std::string() : local + "\\Plugdex\\Recovery";
+}
+
 } // namespace platform

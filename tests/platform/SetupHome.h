@@ -28,17 +28,18 @@ protected:
         root = ::mkdtemp(name);
         home = root + "/home";
         MakeFolder(home);
-        for (const char* key : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "PATH"}) {
+        for (const char* key : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "PATH"}) {
             if (const char* value = std::getenv(key))
                 saved_[key] = value;
         }
         ::setenv("HOME", home.c_str(), 1);
         ::unsetenv("XDG_DATA_HOME");
         ::unsetenv("XDG_CONFIG_HOME");
+        ::unsetenv("XDG_STATE_HOME");
     }
     void TearDown() override
     {
-        for (const char* key : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "PATH"}) {
+        for (const char* key : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "PATH"}) {
             if (auto it = saved_.find(key); it != saved_.end())
                 ::setenv(key, it->second.c_str(), 1);
             else

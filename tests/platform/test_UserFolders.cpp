@@ -19,6 +19,7 @@ TEST_F(UserFolders, DefaultsFollowHome)
     EXPECT_EQ(platform::DocumentsFolder(), home + "/Documents");
     EXPECT_EQ(platform::DesktopFolder(), home + "/Desktop");
     EXPECT_EQ(platform::ApplicationsFolder(), home + "/.local/share/applications");
+    EXPECT_EQ(platform::RecoveryFolder(), home + "/.local/state/plugdex/recovery");
 }
 
 TEST_F(UserFolders, XdgVariablesCountOnlyWhenAbsolute)
@@ -28,6 +29,10 @@ TEST_F(UserFolders, XdgVariablesCountOnlyWhenAbsolute)
     EXPECT_EQ(platform::DataHome(), root + "/data");
     EXPECT_EQ(platform::ApplicationsFolder(), root + "/data/applications");
     EXPECT_EQ(platform::ConfigHome(), home + "/.config");
+    ::setenv("XDG_STATE_HOME", (root + "/state/").c_str(), 1);
+    EXPECT_EQ(platform::RecoveryFolder(), root + "/state/plugdex/recovery");
+    ::setenv("XDG_STATE_HOME", "state", 1);
+    EXPECT_EQ(platform::StateHome(), home + "/.local/state");
 }
 
 struct UserDirCase {

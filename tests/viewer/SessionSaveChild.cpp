@@ -2,12 +2,15 @@
 // component list given, makes the edits named on its command line, installs
 // the session-end save as the program does, prints "ready" and runs the event
 // loop until a termination request ends it.
-//   SessionSaveChild LIST [memo:INDEX:TEXT | price:INDEX:VENDOR:PRICE | dialog | exit]...
-// dialog opens the vendor dialog once ready; exit ends the event loop as a
-// quit from outside the window would.
+//   SessionSaveChild LIST [journal | memo:INDEX:TEXT | price:INDEX:VENDOR:PRICE | dialog | exit | close]...
+// journal keeps the recovery journal as the program does, answering its
+// question with Recover; dialog opens the vendor dialog once ready; exit ends
+// the event loop as a quit from outside the window would; close closes the
+// window.
 #include "sheet/ModuleSheet.h"
 #include "sheet/Unit1.h"
 #include "window/Main.h"
+#include "window/Recovery.h"
 #include "window/SessionSave.h"
 
 #include "ui/ErrorReport.h"
@@ -30,9 +33,14 @@ int main(int argc, char** argv)
     window.EditVendor = &dialog;
     window.show();
     InstallSessionSave(window);
+    if (arguments.contains(QLatin1String("journal"))) {
+        RecoveryJournal::AskRecovery = [](TTek&, const QString&) { return RecoveryChoice::Recover; };
+        InstallRecovery(window);
+    }
 
     bool openDialog = false;
     bool exitLoop = false;
+    bool close = false;
     for (const QString& edit : arguments) {
         const QStringList parts = edit.split(QLatin1Char(':'));
         if (parts[0] == QLatin1String("memo")) {
@@ -47,6 +55,8 @@ int main(int argc, char** argv)
             openDialog = true;
         } else if (parts[0] == QLatin1String("exit")) {
             exitLoop = true;
+        } else if (parts[0] == QLatin1String("close")) {
+            close = true;
         }
     }
     QTimer::singleShot(0, [&] {
@@ -54,6 +64,8 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         if (exitLoop)
             QCoreApplication::exit(0);
+        if (close)
+            window.close();
         if (openDialog) {
             QString vendor, price;
             dialog.Execute(vendor, price);

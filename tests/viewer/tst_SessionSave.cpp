@@ -1,10 +1,12 @@
 // Saving when the program is told to end: a child process builds the window
 // with unsaved edits, receives SIGTERM or SIGHUP, and the files on disk and
-// its exit are checked.
+// its exit are checked. And when it cannot save at all: killed with SIGKILL,
+// its edits come back from the recovery journal at the next start.
 #include "EditingFixture.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <csignal>
 
@@ -14,6 +16,7 @@ class tst_SessionSave : public QObject {
 private slots:
     void terminationSaves_data();
     void terminationSaves();
+    void killedEditsAreRecovered();
 };
 
 void tst_SessionSave::terminationSaves_data()
@@ -84,6 +87,41 @@ void tst_SessionSave::terminationSaves()
     if (changedOnDisk)
         QCOMPARE(fixture::ReadFile(besidePath), QByteArray("oldtwo"));
     QCOMPARE(fixture::ReadFile(catalog.PricesPath("A")), pricesFolder ? QByteArray("Acme,5\r\n") : QByteArray());
+}
+
+void tst_SessionSave::killedEditsAreRecovered()
+{
+    fixture::Catalog catalog({"A", "B"}, {{"Disc/B.txt", "old"}});
+    const QTemporaryDir state;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
+    const QString recovery = state.path() + QStringLiteral("/plugdex/recovery");
+    const auto journals = [&] { return QDir(recovery).entryList({"*.journal"}, QDir::Files); };
+
+    QProcess killed;
+    killed.setProcessEnvironment(environment);
+    killed.start(QStringLiteral(SESSION_SAVE_CHILD),
+                 {catalog.ListPath(), "journal", "memo:0:one", "price:0:Acme:5", "memo:1:two"});
+    QVERIFY(killed.waitForStarted());
+    QVERIFY(killed.waitForReadyRead(30000));
+    QTRY_COMPARE_WITH_TIMEOUT(journals().size(), 1, 5000);
+    QCOMPARE(::kill(static_cast<pid_t>(killed.processId()), SIGKILL), 0);
+    QVERIFY(killed.waitForFinished(30000));
+    QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+    QVERIFY(fixture::ReadFile(catalog.DiscPath("A")).isNull());
+    QCOMPARE(fixture::ReadFile(catalog.DiscPath("B")), QByteArray("old"));
+
+    // The next start recovers (the child answers Recover) and closes.
+    QProcess next;
+    next.setProcessEnvironment(environment);
+    next.start(QStringLiteral(SESSION_SAVE_CHILD), {catalog.ListPath(), "journal", "close"});
+    QVERIFY(next.waitForFinished(30000));
+    QCOMPARE(next.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(next.exitCode(), 0);
+    QCOMPARE(fixture::ReadFile(catalog.DiscPath("A")), QByteArray("one"));
+    QCOMPARE(fixture::ReadFile(catalog.DiscPath("B")), QByteArray("oldtwo"));
+    QCOMPARE(fixture::ReadFile(catalog.PricesPath("A")), QByteArray("Acme,5\r\n"));
+    QCOMPARE(journals(), QStringList());
 }
 
 QTEST_MAIN(tst_SessionSave)

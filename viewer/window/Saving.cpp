@@ -2,6 +2,7 @@
 
 #include "sheet/SheetText.h"
 #include "window/Main.h"
+#include "window/Recovery.h"
 
 #include "catalog/Errors.h"
 
@@ -38,7 +39,10 @@ bool TTek::FormClose()
     hooks.onConflict = [this](const catalog::Module& module, const catalog::ModuleFile& file) {
         return AskConflict(*this, module, file);
     };
-    return Model.SaveChanges(hooks);
+    const bool saved = Model.SaveChanges(hooks);
+    if (saved)
+        RecoveryAllSaved(*this);
+    return saved;
 }
 
 bool SaveUnattended(TTek& window, const std::function<void(const std::string& line)>& report)
@@ -59,5 +63,9 @@ bool SaveUnattended(TTek& window, const std::function<void(const std::string& li
         report(changedFile + " was changed by another program; your version is saved as " + beside);
     };
     window.Model.SaveChanges(hooks);
+    // A file that could not be written stays in the journal, so the next
+    // start offers it again.
+    if (saved)
+        RecoveryAllSaved(window);
     return saved;
 }
