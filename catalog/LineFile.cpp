@@ -59,12 +59,17 @@ void ReadLineFile(const std::string& path, TextList& lines, std::size_t budget)
     SplitLines(bytes, lines);
 }
 
-void WriteFileBytes(const std::string& path, const std::string& bytes)
+void WriteFileBytes(const std::string& path, const std::string& bytes, Links links)
 {
-    switch (platform::ReplaceFile(path, bytes)) {
+    std::string keptAside;
+    const platform::ReplaceResult result = links == Links::Follow ? platform::ReplaceFile(path, bytes, &keptAside)
+                                                                  : platform::ReplaceFileOrLink(path, bytes);
+    switch (result) {
     case platform::ReplaceResult::Ok:
         return;
     case platform::ReplaceResult::CannotCreate:
+        if (!keptAside.empty())
+            throw EFCreateError::KeptAside(path, keptAside);
         throw EFCreateError(path);
     case platform::ReplaceResult::WriteFailed:
         throw EWriteError();

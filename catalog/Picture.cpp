@@ -228,18 +228,13 @@ void Decode(Decoding& d, const Source& source, int targetWidth, int targetHeight
 
 } // namespace
 
-PictureSize ReadPictureHeader(const std::string& path)
-{
-    long long size = 0;
-    platform::ReadResult opened = platform::ReadResult::CannotOpen;
-    File file = OpenPicture(path, size, opened);
-    if (opened == platform::ReadResult::NotRegular)
-        throw EFOpenRefused::NotRegular(path);
-    if (!file)
-        throw EFOpenError(path);
-    if (size == 0)
-        return {};
+namespace {
 
+// The header through source, which attaches libjpeg to the data; path names
+// the file in the errors.
+template <typename AttachSource>
+PictureSize HeaderOf(const std::string& path, AttachSource attach)
+{
     jpeg_decompress_struct info {};
     ErrorManager errors {};
     InitErrors(info, errors);
@@ -251,7 +246,7 @@ PictureSize ReadPictureHeader(const std::string& path)
         throw error;
     }
     jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file.get());
+    attach(info);
     jpeg_read_header(&info, TRUE);
     // Samples of another precision than the library's are refused only when
     // decoding starts; the picture could never be shown, so refuse it here.
@@ -267,6 +262,32 @@ PictureSize ReadPictureHeader(const std::string& path)
     if (needed > PictureDecodeBudget)
         throw EPictureTooLarge(path, needed, PictureDecodeBudget);
     return result;
+}
+
+} // namespace
+
+PictureSize ReadPictureHeader(const std::string& path)
+{
+    long long size = 0;
+    platform::ReadResult opened = platform::ReadResult::CannotOpen;
+    File file = OpenPicture(path, size, opened);
+    if (opened == platform::ReadResult::NotRegular)
+        throw EFOpenRefused::NotRegular(path);
+    if (!file)
+        throw EFOpenError(path);
+    if (size == 0)
+        return {};
+    return HeaderOf(path, [&](jpeg_decompress_struct& info) { jpeg_stdio_src(&info, file.get()); });
+}
+
+PictureSize PictureHeaderOf(const std::string& bytes, const std::string& path)
+{
+    if (bytes.empty())
+        return {};
+    return HeaderOf(path, [&](jpeg_decompress_struct& info) {
+        jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
+                     static_cast<unsigned long>(bytes.size()));
+    });
 }
 
 std::int32_t AspectRatioOf(PictureSize size)

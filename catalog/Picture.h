@@ -32,6 +32,10 @@ inline constexpr unsigned long long PictureDecodeBudget = 512ULL * 1024 * 1024;
 // ignored.
 PictureSize ReadPictureHeader(const std::string& path);
 
+// The same for a JPEG file already read whole into bytes; path is only named
+// in the errors. Empty bytes give 0 x 0.
+PictureSize PictureHeaderOf(const std::string& bytes, const std::string& path);
+
 // Picture width * 1000 div height in 32-bit integers (640 x 480 gives 1333).
 // Throws EZeroDivide("Division by zero") when the height is 0.
 std::int32_t AspectRatioOf(PictureSize size);

@@ -182,19 +182,22 @@ ReadResult ReadWholeFile(const std::string& path, std::string& contents, std::si
     return ReadResult::Ok;
 }
 
-ReplaceResult ReplaceFile(const std::string& path, const std::string& contents)
+namespace {
+
+ReplaceResult Replace(const std::string& path, const std::string& contents, bool followLinks)
 {
     if (path.empty() || path.back() == '/')
         return ReplaceResult::CannotCreate;
     struct stat st {};
+    const bool link = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
     // A dangling link would otherwise have its target created, wherever it
     // points, perhaps outside the catalog; a loop of links has no target.
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0)
+    if (link && followLinks && ::stat(path.c_str(), &st) != 0)
         return ReplaceResult::CannotCreate;
-    const std::string target = ResolveLinks(path);
+    const std::string target = followLinks ? ResolveLinks(path) : path;
 
     mode_t mode = 0;
-    const bool exists = ::stat(target.c_str(), &st) == 0;
+    const bool exists = !(link && !followLinks) && ::stat(target.c_str(), &st) == 0;
     if (exists) {
         // A folder of that name, or a file made read-only, cannot be "created"
         // over. access() alone would let an administrator replace a read-only
@@ -232,6 +235,18 @@ ReplaceResult ReplaceFile(const std::string& path, const std::string& contents)
     if (dir.get() >= 0)
         ::fsync(dir.get());
     return ReplaceResult::Ok;
+}
+
+} // namespace
+
+ReplaceResult ReplaceFile(const std::string& path, const std::string& contents, std::string*)
+{
+    return Replace(path, contents, true);
+}
+
+ReplaceResult ReplaceFileOrLink(const std::string& path, const std::string& contents)
+{
+    return Replace(path, contents, false);
 }
 
 } // namespace platform
