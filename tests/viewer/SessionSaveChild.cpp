@@ -2,9 +2,10 @@
 // component list given, makes the edits named on its command line, installs
 // the session-end save as the program does, prints "ready" and runs the event
 // loop until a termination request ends it.
-//   SessionSaveChild LIST [memo:INDEX:TEXT | price:INDEX:VENDOR:PRICE | dialog | exit]...
-// dialog opens the vendor dialog once ready; exit ends the event loop as a
-// quit from outside the window would.
+//   SessionSaveChild LIST NOTICES [memo:INDEX:TEXT | price:INDEX:VENDOR:PRICE | dialog | exit]...
+// NOTICES is the file the session end's notices are kept in; dialog opens the
+// vendor dialog once ready; exit ends the event loop as a quit from outside
+// the window would.
 #include "sheet/ModuleSheet.h"
 #include "sheet/Unit1.h"
 #include "window/Main.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv)
     TEditVendor dialog(&window);
     window.EditVendor = &dialog;
     window.show();
-    InstallSessionSave(window);
+    InstallSessionSave(window, arguments.takeFirst());
 
     bool openDialog = false;
     bool exitLoop = false;

@@ -3,6 +3,8 @@
 // its exit are checked.
 #include "EditingFixture.h"
 
+#include "window/SessionNotices.h"
+
 #include <QDir>
 #include <QProcess>
 
@@ -49,7 +51,8 @@ void tst_SessionSave::terminationSaves()
 
     fixture::Catalog catalog({"A", "B"}, {{"Disc/B.txt", "old"}}, pricesFolder);
     QProcess child;
-    child.start(QStringLiteral(SESSION_SAVE_CHILD), QStringList{catalog.ListPath()} + edits);
+    const QString notices = catalog.Path(QStringLiteral("notices/SessionNotices.txt"));
+    child.start(QStringLiteral(SESSION_SAVE_CHILD), QStringList{catalog.ListPath(), notices} + edits);
     QVERIFY(child.waitForStarted());
     QVERIFY(child.waitForReadyRead(30000));
     QCOMPARE(child.readAllStandardOutput(), QByteArray("ready\n"));
@@ -77,6 +80,9 @@ void tst_SessionSave::terminationSaves()
     QString expected = errors;
     expected.replace(QLatin1String("%1"), catalog.dir.path()).replace(QLatin1String("%2"), besidePath);
     QCOMPARE(ownLines.join(QLatin1Char('\n')), expected);
+    // The same lines wait for the next start, which shows them once.
+    QCOMPARE(TakeSessionNotices(notices).join(QLatin1Char('\n')), expected);
+    QCOMPARE(TakeSessionNotices(notices), QStringList());
     QCOMPARE(child.exitCode(), exitCode);
 
     QCOMPARE(fixture::ReadFile(catalog.DiscPath("A")), QByteArray("one"));
