@@ -1,6 +1,7 @@
 #include "Unitpds.h"
 
 #include "platform/Arguments.h"
+#include "platform/ProgramLocation.h"
 #include "ui/CommandLine.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
         commandLine.action != ui::CommandLine::Run)
         return ui::AnswerCommandLine(commandLine);
 
+    platform::MarkRunning();
     TpdsForm pdsForm;
     pdsForm.show();
     return app.exec();

@@ -2,16 +2,19 @@
 // argument (or chosen in the open dialog) and shows its modules.
 #include "sheet/Unit1.h"
 #include "window/Main.h"
+#include "window/SessionNotices.h"
 #include "window/SessionSave.h"
 
 #include "catalog/Number.h"
 #include "platform/Arguments.h"
 #include "platform/Locale.h"
+#include "platform/ProgramLocation.h"
 #include "ui/CommandLine.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 namespace {
 
@@ -56,6 +59,7 @@ int main(int argc, char* argv[])
     if (commandLine.action != ui::CommandLine::Run)
         return ui::AnswerCommandLine(commandLine);
 
+    platform::MarkRunning();
     QApplication::setDesktopFileName(QStringLiteral("Plugdex"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("plugdex")));
     catalog::SetDecimalSeparator(platform::LocaleDecimalSeparator());
@@ -68,8 +72,10 @@ int main(int argc, char* argv[])
     EditVendor.hide();
     Tek.EditVendor = &EditVendor;
 
-    InstallSessionSave(Tek);
+    const QString notices = SessionNoticesFile();
+    InstallSessionSave(Tek, notices);
 
     Tek.show();
+    QTimer::singleShot(0, &Tek, [&Tek, notices] { ShowSessionNotices(&Tek, notices); });
     return QApplication::exec();
 }
