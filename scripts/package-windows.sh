@@ -83,14 +83,16 @@ xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
   sleep 2
   import -window root "$2"
   xwininfo -root -tree | grep -q "Tektronix 7000 Plug-ins" || { echo "the viewer window did not open" >&2; exit 1; }
-  # While it runs, its files are neither removed nor replaced.
-  status=0
-  wine "$3\\Uninstall.exe" /S "_?=$3" || status=$?
-  [ "$status" -ne 0 ] || { echo "uninstalled while Plugdex ran" >&2; exit 1; }
+  # While it runs, its files are neither removed nor replaced: the
+  # uninstaller (run in place, so it is waited for) leaves everything, the
+  # installer gives up with exit code 2.
+  wine "$3\\Uninstall.exe" /S "_?=$3" || true
+  for file in Plugdex.exe pdInstall.exe Uninstall.exe; do
+    [ -f "$5/$file" ] || { echo "$file was uninstalled while Plugdex ran" >&2; exit 1; }
+  done
   status=0
   wine "$4" /S || status=$?
-  [ "$status" -ne 0 ] || { echo "installed over a running Plugdex" >&2; exit 1; }
-  [ -f "$5/Plugdex.exe" ] || { echo "Plugdex.exe went while it ran" >&2; exit 1; }
+  [ "$status" -eq 2 ] || { echo "the installer did not refuse a running Plugdex ($status)" >&2; exit 1; }
   kill $viewer 2>/dev/null || true
   wineserver -k
 ' _ "$programs/Plugdex.exe" "$out/installed-viewer.png" 'C:\Program Files\Plugdex' "$installer" "$programs"

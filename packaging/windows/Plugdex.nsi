@@ -36,6 +36,7 @@ SetCompressor /SOLID lzma
     System::Call 'kernel32::CloseHandle(p r0)'
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
       "Plugdex or pdInstall is running. Close them, then choose Retry." /SD IDCANCEL IDRETRY running
+    SetErrorLevel 2
     Abort
   ${EndIf}
 !macroend

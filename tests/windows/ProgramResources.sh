@@ -24,9 +24,9 @@ for program in "$@"; do
   characteristics="$(awk '$1 == "DllCharacteristics" { print $2; exit }' <<<"$headers")"
   (( (16#${characteristics:-0} & 0x8000) != 0 )) || fail "$program" "not marked aware of Terminal Services (DllCharacteristics $characteristics)"
 
-  wrestool -l --type=14 "$program" | grep -q . || fail "$program" "no icon"
+  wrestool -l --type=14 "$program" 2>/dev/null | grep -q . || fail "$program" "no icon"
 
-  manifest="$(wrestool -x --type=24 --name=1 "$program" | tr -d '\r')"
+  manifest="$(wrestool -x --raw --type=24 --name=1 "$program" 2>/dev/null | tr -d '\r' || true)"
   for wanted in \
     '<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">true</longPathAware>' \
     '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>' \
@@ -37,11 +37,11 @@ for program in "$@"; do
   done
 
   # The version block's texts are UTF-16; each name is followed by its value.
-  texts="$(wrestool -x --type=16 "$program" | strings -el)"
+  texts="$(wrestool -x --raw --type=16 "$program" 2>/dev/null | strings -el -n 3 || true)"
   for pair in "ProductName=Plugdex" "ProductVersion=$version" "FileVersion=$version" \
     "OriginalFilename=$name.exe" "FileDescription="; do
     key="${pair%%=*}"
-    value="$(grep -A1 -x "$key" <<<"$texts" | sed -n 2p)"
+    value="$(grep -A1 -x "$key" <<<"$texts" | sed -n 2p || true)"
     if [ -z "$value" ] || { [ -n "${pair#*=}" ] && [ "$value" != "${pair#*=}" ]; }; then
       fail "$program" "version resource $key is [$value], wanted [${pair#*=}]"
     fi
