@@ -88,9 +88,13 @@ RegistryValue Query(const std::wstring& key, const wchar_t* name)
     RegistryValue value;
     BYTE data[512];
     DWORD size = sizeof data;
-    if (::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &value.type, data, &size)
-        == ERROR_SUCCESS)
+    // Wine writes the type even when there is no such value.
+    DWORD type = REG_NONE;
+    if (::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &type, data, &size)
+        == ERROR_SUCCESS) {
+        value.type = type;
         value.bytes.assign(reinterpret_cast<const char*>(data), size);
+    }
     return value;
 }
 
