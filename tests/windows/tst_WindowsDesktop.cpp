@@ -222,6 +222,8 @@ void TestWindowsDesktop::associationInTheUsersClasses()
 void TestWindowsDesktop::shortcutsOnTheDesktopAndInTheStartMenu()
 {
     TpdsForm form;
+    // A tool window would be left out of the taskbar and Alt+Tab.
+    QCOMPARE(form.windowType(), Qt::Dialog);
     QCOMPARE(form.ListView1->rowCount(), 2);
     const QString viewer = QStringLiteral("C:\\Program Files\\Plugdex\\Plugdex.exe");
     form.Edit1->setText(viewer);
