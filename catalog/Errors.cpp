@@ -31,6 +31,13 @@ EFOpenRefused EFOpenRefused::TooLarge(const std::string& path, std::size_t budge
 
 EFCreateError::EFCreateError(const std::string& path) : Exception("Cannot create file " + path) {}
 
+EFCreateError::EFCreateError(Text text) : Exception(text.message) {}
+
+EFCreateError EFCreateError::KeptAside(const std::string& path, const std::string& aside)
+{
+    return EFCreateError(Text {"Cannot create file " + path + "; its previous contents are in " + aside});
+}
+
 EWriteError::EWriteError() : Exception("Stream write error") {}
 
 EStringListError::EStringListError(long long index)

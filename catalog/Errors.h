@@ -53,10 +53,19 @@ private:
     using EFOpenError::EFOpenError;
 };
 
-// "Cannot create file %s", the path exactly as the caller gave it.
+// "Cannot create file %s", the path exactly as the caller gave it. KeptAside:
+// the same, and that the file's previous contents are now at aside (a
+// replace that stopped half way on Windows and could not be undone).
 class EFCreateError : public Exception {
 public:
     explicit EFCreateError(const std::string& path);
+    static EFCreateError KeptAside(const std::string& path, const std::string& aside);
+
+private:
+    struct Text {
+        std::string message;
+    };
+    explicit EFCreateError(Text text);
 };
 
 // "Stream write error".

@@ -86,12 +86,14 @@ void ReadLineFile(const std::string& path, TextList& lines, std::size_t budget)
 
 namespace {
 
-void ThrowUnlessReplaced(platform::ReplaceResult result, const std::string& path)
+void ThrowUnlessReplaced(platform::ReplaceResult result, const std::string& path, const std::string& keptAside = {})
 {
     switch (result) {
     case platform::ReplaceResult::Ok:
         return;
     case platform::ReplaceResult::CannotCreate:
+        if (!keptAside.empty())
+            throw EFCreateError::KeptAside(path, keptAside);
         throw EFCreateError(path);
     case platform::ReplaceResult::WriteFailed:
         throw EWriteError();
@@ -100,9 +102,15 @@ void ThrowUnlessReplaced(platform::ReplaceResult result, const std::string& path
 
 } // namespace
 
-void WriteFileBytes(const std::string& path, const std::string& bytes)
+void WriteFileBytes(const std::string& path, const std::string& bytes, Links links)
 {
-    ThrowUnlessReplaced(platform::ReplaceFile(path, bytes), path);
+    if (links == Links::Replace) {
+        ThrowUnlessReplaced(platform::ReplaceFileOrLink(path, bytes), path);
+        return;
+    }
+    std::string keptAside;
+    const platform::ReplaceResult result = platform::ReplaceFile(path, bytes, &keptAside);
+    ThrowUnlessReplaced(result, path, keptAside);
 }
 
 void WritePrivateFileBytes(const std::string& path, const std::string& bytes)

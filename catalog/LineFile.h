@@ -52,8 +52,11 @@ void ReadLineFile(const std::string& path, TextList& lines, std::size_t budget);
 // stays whole. Throws EFCreateError("Cannot create file <path>") when the file
 // cannot be created (missing folder, read-only file, no access, a dangling
 // link) and EWriteError("Stream write error") when the data cannot all be
-// written.
-void WriteFileBytes(const std::string& path, const std::string& bytes);
+// written. A symbolic link at path is followed to the file it names, which is
+// replaced; with Links::Replace the link itself is replaced instead, and
+// what it named stays as it was.
+enum class Links { Follow, Replace };
+void WriteFileBytes(const std::string& path, const std::string& bytes, Links links = Links::Follow);
 // The same for a file that only its user may read (platform::ReplacePrivateFile).
 void WritePrivateFileBytes(const std::string& path, const std::string& bytes);
 

@@ -305,15 +305,13 @@ void Decode(Decoding& d, const Source& source, int targetWidth, int targetHeight
 
 namespace {
 
-// The header of the JPEG file open at fd (size bytes), as ReadPictureHeader
-// reads it.
-PictureSize ReadHeaderOf(int fd, long long size, const std::string& path)
+// The header through attach, which sets libjpeg's source to the data; path
+// names the file in the errors.
+template <typename AttachSource>
+PictureSize HeaderOf(const std::string& path, AttachSource attach)
 {
-    if (size == 0)
-        return {};
     jpeg_decompress_struct info {};
     ErrorManager errors {};
-    DescriptorSource source {};
     InitErrors(info, errors);
     if (setjmp(errors.jump)) {
         const int code = errors.pub.msg_code;
@@ -323,7 +321,7 @@ PictureSize ReadHeaderOf(int fd, long long size, const std::string& path)
         throw error;
     }
     jpeg_create_decompress(&info);
-    UseDescriptor(info, source, fd);
+    attach(info);
     jpeg_read_header(&info, TRUE);
     // Samples of another precision than the library's are refused only when
     // decoding starts; the picture could never be shown, so refuse it here.
@@ -339,6 +337,16 @@ PictureSize ReadHeaderOf(int fd, long long size, const std::string& path)
     if (needed > PictureDecodeBudget)
         throw EPictureTooLarge(path, needed, PictureDecodeBudget);
     return result;
+}
+
+// The header of the JPEG file open at fd (size bytes), as ReadPictureHeader
+// reads it.
+PictureSize ReadHeaderOf(int fd, long long size, const std::string& path)
+{
+    if (size == 0)
+        return {};
+    DescriptorSource source {};
+    return HeaderOf(path, [&](jpeg_decompress_struct& info) { UseDescriptor(info, source, fd); });
 }
 
 // Throws the error of a picture that could not be opened.
@@ -371,6 +379,16 @@ std::optional<PictureSize> ReadPictureHeaderIfPresent(const platform::OpenFolder
     if (file.fd < 0)
         ThrowOpenError(opened, path);
     return ReadHeaderOf(file.fd, identity.size, path);
+}
+
+PictureSize PictureHeaderOf(const std::string& bytes, const std::string& path)
+{
+    if (bytes.empty())
+        return {};
+    return HeaderOf(path, [&](jpeg_decompress_struct& info) {
+        jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
+                     static_cast<unsigned long>(bytes.size()));
+    });
 }
 
 std::int32_t AspectRatioOf(PictureSize size)

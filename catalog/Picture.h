@@ -42,6 +42,9 @@ PictureSize ReadPictureHeader(const std::string& path);
 // it): nothing where the path names no file (nothing, a folder, a dangling
 // link); the same errors otherwise.
 std::optional<PictureSize> ReadPictureHeaderIfPresent(const platform::OpenFolder& folder, const std::string& path);
+// The same for a JPEG file already read whole into bytes; path is only named
+// in the errors. Empty bytes give 0 x 0.
+PictureSize PictureHeaderOf(const std::string& bytes, const std::string& path);
 
 // Picture width * 1000 div height in 32-bit integers (640 x 480 gives 1333).
 // Throws EZeroDivide("Division by zero") when the height is 0.

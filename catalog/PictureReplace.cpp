@@ -6,26 +6,17 @@
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 
-#include <fstream>
-#include <iterator>
-
 namespace catalog {
 
 NewPicture ReadNewPicture(const std::string& source)
 {
     NewPicture picture;
-    // The header first: a file that is no JPEG is refused with libjpeg's own
-    // word before its bytes are taken.
-    picture.size = ReadPictureHeader(source);
+    // One read, through the same wide-character path as every other reader,
+    // and the header taken from those bytes: a second open could meet another
+    // file, or none, and a failed read must never become an empty picture.
+    picture.bytes = ReadFileBytes(source, kNewPictureBudget);
+    picture.size = PictureHeaderOf(picture.bytes, source);
     picture.aspectRatio = AspectRatioOf(picture.size);
-    // Only a regular file: reading a pipe or a device could block or never end.
-    const platform::FileIdentity identity = platform::IdentityOf(source);
-    if (!platform::IsRegularFile(source) || !identity.exists || identity.size < 0 || static_cast<std::size_t>(identity.size) > kNewPictureBudget)
-        throw EFOpenError(source);
-    std::ifstream in(source, std::ios::binary);
-    picture.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad() || picture.bytes.size() > kNewPictureBudget)
-        throw EFOpenError(source);
     return picture;
 }
 
@@ -37,7 +28,9 @@ void ReplacePicture(Catalog& catalog, int module, const NewPicture& picture)
         throw EFCreateError(path);
     // A catalog without pictures may have no "Pictures" folder yet.
     platform::CreateFolder(FolderOfPath(path), false);
-    WriteFileBytes(path, picture.bytes);
+    // A link in "Pictures" may name another module's picture, whose cached
+    // decode would go stale: the link gives way, what it named stays.
+    WriteFileBytes(path, picture.bytes, Links::Replace);
     target.picture.state = LoadState::Whole;
     target.picture.reason.clear();
     target.picture.identity = platform::IdentityOf(path);

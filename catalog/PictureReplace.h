@@ -22,14 +22,17 @@ struct NewPicture {
 // only a file that is no picture at all is refused by it.
 inline constexpr std::size_t kNewPictureBudget = 256u << 20;
 
-// Reads the file at source and checks it as start-up checks a picture: throws
-// EFOpenError when it cannot be read or is over kNewPictureBudget,
+// Reads the file at source once (ReadFileBytes: a regular file only, within
+// kNewPictureBudget) and checks those bytes as start-up checks a picture:
+// throws EFOpenError when it cannot be read, EFOpenRefused when it is no
+// regular file or over kNewPictureBudget,
 // EJPEG("JPEG error #<code>") with libjpeg's message code when it is no JPEG,
 // EZeroDivide for an empty file.
 NewPicture ReadNewPicture(const std::string& source);
 
 // Writes picture to the module's picture path (its "Pictures" folder made when
-// missing) with WriteFileBytes, as saving writes every file, then updates the
+// missing) with WriteFileBytes, as saving writes every file, except that a
+// symbolic link there is itself replaced, never what it names; then updates the
 // module: picture read whole, its size, aspect ratio and identity. Throws
 // EFCreateError("Cannot create file <path>") for a name that forms no path,
 // else WriteFileBytes's errors; the module is unchanged then.

@@ -12,4 +12,10 @@ namespace platform {
 // has taken options out of it); elsewhere argv's bytes.
 std::vector<std::string> ProgramArguments(int argc, char* argv[]);
 
+// Makes standard output and error reach the console the program was started
+// from. Windows: a GUI program has none of its own, so each of the two that
+// was not redirected is attached to the parent's console, when there is one
+// (the prompt may come back before the text). Nothing elsewhere.
+void UseParentConsole();
+
 } // namespace platform

@@ -49,6 +49,8 @@ struct AssociationFailure {
 // Windows: writes, in this order, with RegCreateKeyExW and RegSetValueExW,
 // below HKEY_CURRENT_USER\Software\Classes:
 //   <extension>                  default "<open.id>"
+//   <extension>\OpenWithProgids  "<open.id>", empty (REG_NONE): the program
+//                                in the type's "Open with" list
 //   <open.id>                    default "<comment>", "EditFlags" 00 00 00 00
 //   <open.id>\DefaultIcon        default "<iconFile>,0"
 //   <open.id>\shell              default ""
@@ -74,5 +76,19 @@ std::vector<AssociationFailure> WriteFileAssociation(const FileAssociation& asso
 // is kept as it is.
 std::string UpdateMimeAppsList(const std::string& text, const std::string& mimeType,
                                const std::string& defaultId, const std::vector<std::string>& addedIds);
+
+// Which program the system now opens the type's files with. Windows: the
+// shell's answer (AssocQueryStringW, ASSOCSTR_EXECUTABLE, verb "open"), which
+// also weighs the user's own "Always use this app" choice that no program may
+// set; Ours when it names association.open.program (letter case and relative
+// parts aside), Other with its path, Unknown when the shell names none.
+// Freedesktop: always Unknown; the default written to mimeapps.list is the
+// user's own choice there.
+struct AssociationCheck {
+    enum class State { Unknown, Ours, Other };
+    State state = State::Unknown;
+    std::string program; // the shell's program, when it named one
+};
+AssociationCheck CheckFileAssociation(const FileAssociation& association);
 
 } // namespace platform

@@ -126,10 +126,20 @@ enum class ReplaceResult {
 // it, the owner) of an existing file are kept, a new file gets the usual ones
 // (0666 less the umask). On any failure the old file is left exactly as it
 // was and no temporary file stays. Windows: a file with the read-only
-// attribute is not replaced; an existing file keeps its attributes and
-// security (ReplaceFileW), and may be open in another program that shares
-// it for deleting.
-ReplaceResult ReplaceFile(const std::string& path, const std::string& contents);
+// attribute is not replaced; an existing file keeps its attributes,
+// security and streams (ReplaceFileW), and may be open in another program
+// that shares it for deleting; a file another program holds for a moment
+// (a scanner, an indexer, a sync client) is waited for, about half a second.
+// Should the exchange stop half way with the old file moved aside and not be
+// put back, the result is CannotCreate and *keptAside (when given) names the
+// file that holds the old contents; it is left alone otherwise.
+ReplaceResult ReplaceFile(const std::string& path, const std::string& contents, std::string* keptAside = nullptr);
+
+// As ReplaceFile, except that a symbolic link at path (Windows: a symbolic
+// link or junction) is not followed: the link itself is replaced by the new
+// file, with the usual permission bits, and what it pointed to stays as it
+// was, even when the link dangles.
+ReplaceResult ReplaceFileOrLink(const std::string& path, const std::string& contents);
 
 // As ReplaceFile, for a file that only its user may read (a journal of
 // unsaved edits): POSIX gives it mode 0600 whatever it had and whatever the

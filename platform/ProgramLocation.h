@@ -27,4 +27,12 @@ std::string FindProgram(const std::string& name);
 // itself elsewhere.
 std::string ProgramFileName(const std::string& name);
 
+// Marks the process, for the rest of its life, as one of the programs an
+// installer must not replace or remove while it runs. Windows: it holds the
+// named mutex "Global\\Plugdex-running" (kRunningMark), which the installer
+// and uninstaller look for in every session. Nothing elsewhere, where the
+// package manager replaces files that are in use without harm.
+inline constexpr const char* kRunningMark = "Global\\Plugdex-running";
+void MarkRunning();
+
 } // namespace platform

@@ -6,6 +6,9 @@
 // WatchTerminationRequests() gives -1.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace platform {
 
 // Starts catching the requests, for the rest of the process. Returns a
@@ -17,5 +20,20 @@ int WatchTerminationRequests();
 // Takes every pending request off the descriptor without blocking and returns
 // how many there were.
 int TakeTerminationRequests(int descriptor);
+
+// While one lives, the end of the session waits for the program and shows
+// reason for it (Windows: ShutdownBlockReasonCreate on window, the handle of
+// a top-level window of the calling thread; the system may still end the
+// program after its time-out). Does nothing elsewhere, or when window is 0.
+class SessionEndBlock {
+public:
+    SessionEndBlock(std::uintptr_t window, const std::string& reason);
+    ~SessionEndBlock();
+    SessionEndBlock(const SessionEndBlock&) = delete;
+    SessionEndBlock& operator=(const SessionEndBlock&) = delete;
+
+private:
+    [[maybe_unused]] std::uintptr_t window_ = 0;
+};
 
 } // namespace platform

@@ -16,8 +16,8 @@ std::string DocumentsFolder();
 std::string DesktopFolder();
 
 // The folder of the user's start menu, which the start menu's own folders go
-// in. Windows: FOLDERID_StartMenu (not its Programs folder). Freedesktop:
-// ApplicationsFolder().
+// in. Windows: FOLDERID_Programs ("Start Menu\Programs", all the Start menu
+// of Windows 10 and 11 shows). Freedesktop: ApplicationsFolder().
 std::string StartMenuFolder();
 
 // Where the viewer keeps its recovery journals of unsaved edits: per user,

@@ -13,8 +13,9 @@ packages=(
   dpkg-dev libwine-dev
   # running the programs and their tests
   wine wine64
-  # the tests read the launchers back with lnkinfo
-  liblnk-utils
+  # the tests read the launchers back with lnkinfo, and the programs'
+  # resources (manifest, version, icon) with wrestool
+  liblnk-utils icoutils
   # the installer, and the zip
   nsis zip
   # the real run: a window under a virtual X server, and its screenshot

@@ -5,10 +5,14 @@
 #   scripts/package-windows.sh --check   then installs it silently under Wine,
 #                                        opens the sample catalog in the
 #                                        installed Plugdex.exe under Xvfb (a
-#                                        screenshot beside the packages) and
-#                                        uninstalls it, checking each step;
-#                                        first, that every DLL it ships has
-#                                        an entry in its notices
+#                                        screenshot beside the packages),
+#                                        checks that neither uninstalling nor
+#                                        installing again goes ahead while it
+#                                        runs, reads the installed programs'
+#                                        headers and resources, and uninstalls
+#                                        it, checking each step; first, that
+#                                        every DLL it ships has an entry in
+#                                        its notices
 set -euo pipefail
 cd "$(dirname "$0")/.."
 here="$PWD"
@@ -42,9 +46,9 @@ cp viewer/plugdex.ico "$out/stage/"
 # Every file and folder the installer puts in place, for its uninstaller.
 (
   cd "$stage"
-  find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|'
-  find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'
-) >"$out/stage/uninstall-files.nsh"
+  find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|' >"$out/stage/uninstall-files.nsh"
+  find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|' >"$out/stage/uninstall-folders.nsh"
+)
 
 zip="$out/Plugdex-$version-windows-x64.zip"
 installer="$out/Plugdex-$version-setup.exe"
@@ -75,6 +79,8 @@ for file in Plugdex.exe pdInstall.exe Uninstall.exe platforms/qwindows.dll "Samp
 done
 [ -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/pdInstall.lnk" ] \
   || { echo "no start menu entry for pdInstall" >&2; exit 1; }
+# GUI programs (no console window), with their manifest, version and icon.
+tests/windows/ProgramResources.sh "$version" "$programs/Plugdex.exe" "$programs/pdInstall.exe"
 
 # The installed viewer on its sample catalog, in a window on a virtual screen.
 xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
@@ -87,14 +93,43 @@ xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
   sleep 2
   import -window root "$2"
   xwininfo -root -tree | grep -q "Tektronix 7000 Plug-ins" || { echo "the viewer window did not open" >&2; exit 1; }
+  # While it runs, its files are neither removed nor replaced: the
+  # uninstaller (run in place, so it is waited for) leaves everything, the
+  # installer gives up with exit code 2.
+  wine "$3\\Uninstall.exe" /S "_?=$3" || true
+  for file in Plugdex.exe pdInstall.exe Uninstall.exe; do
+    [ -f "$5/$file" ] || { echo "$file was uninstalled while Plugdex ran" >&2; exit 1; }
+  done
+  status=0
+  wine "$4" /S || status=$?
+  [ "$status" -eq 2 ] || { echo "the installer did not refuse a running Plugdex ($status)" >&2; exit 1; }
   kill $viewer 2>/dev/null || true
   wineserver -k
-' _ "$programs/Plugdex.exe" "$out/installed-viewer.png"
+' _ "$programs/Plugdex.exe" "$out/installed-viewer.png" 'C:\Program Files\Plugdex' "$installer" "$programs"
 echo "$out/installed-viewer.png"
+
+# The current user's association as pdInstall writes it for this
+# installation, with .Tek since given to another program, which must stay.
+classes='HKCU\Software\Classes'
+wine reg add "$classes\.Tek" /ve /d Other.1 /f >/dev/null
+wine reg add "$classes\.Tek\OpenWithProgids" /v Plugdex.1 /t REG_NONE /f >/dev/null
+wine reg add "$classes\Plugdex.1\shell\Open\command" /ve /d '"C:\Program Files\Plugdex\Plugdex.exe" "%1"' /f >/dev/null
 
 wine "$programs/Uninstall.exe" /S
 wineserver -w
 sleep 2
+for key in "$classes\Plugdex.1" "$classes\.Tek\OpenWithProgids"; do
+  if wine reg query "$key" >/dev/null 2>&1; then
+    echo "the uninstaller left $key" >&2
+    exit 1
+  fi
+done
+wine reg query "$classes\.Tek" /ve 2>/dev/null | grep -q Other.1 \
+  || { echo "the uninstaller took .Tek from the program it now belongs to" >&2; exit 1; }
+if wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Plugdex' >/dev/null 2>&1; then
+  echo "the uninstall entry stayed" >&2
+  exit 1
+fi
 if [ -e "$programs" ]; then
   echo "left behind after uninstalling:" >&2
   find "$programs" >&2

@@ -6,7 +6,11 @@
 #include "platform/FileAssociation.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
 
 namespace {
 
@@ -52,6 +56,16 @@ std::string FailureMessage(const platform::AssociationFailure& failure)
 
 namespace setup {
 
+std::function<void(const std::string&)> AssociationNotTaken = [](const std::string& text) {
+    QMessageBox box(QMessageBox::Information, QCoreApplication::applicationName(), QString::fromStdString(text),
+                    QMessageBox::Ok);
+    QPushButton* settings = box.addButton(QCoreApplication::translate("TpdsForm", "Default apps..."),
+                                          QMessageBox::ActionRole);
+    box.exec();
+    if (box.clickedButton() == settings)
+        QDesktopServices::openUrl(QUrl(QStringLiteral("ms-settings:defaultapps")));
+};
+
 void MakeFileAssociation(const std::string& viewer, const std::string& editor)
 {
     platform::FileAssociation association;
@@ -69,6 +83,17 @@ void MakeFileAssociation(const std::string& viewer, const std::string& editor)
         messages.push_back(FailureMessage(failure));
     if (!messages.empty())
         throw catalog::Exception(JoinedMessages(messages));
+
+    // Written is not yet taken: the user's own choice of another program wins.
+    const platform::AssociationCheck check = platform::CheckFileAssociation(association);
+    if (check.state == platform::AssociationCheck::State::Other)
+        AssociationNotTaken(Filled(QCoreApplication::translate(
+                                       "TpdsForm",
+                                       "Windows opens .Tek files with %1, which was chosen with \"Always use this "
+                                       "app\".\nTo open them with Plugdex: right-click a .Tek file, choose Open "
+                                       "with > Choose another app, select Plugdex and tick \"Always use this app to "
+                                       "open .Tek files\"."),
+                                   {check.program}));
 }
 
 } // namespace setup

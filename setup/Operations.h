@@ -2,6 +2,7 @@
 // texts, so the window only gathers them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,15 @@ namespace setup {
 
 // Makes the viewer the handler of ".Tek" files, with the commands "Open"
 // (viewer) and "Edit" (editor); the paths are taken as given. Throws a
-// catalog::Exception listing, a line each, what could not be written.
+// catalog::Exception listing, a line each, what could not be written. When
+// all was written but the system still opens ".Tek" files with another
+// program (Windows: the user once chose it with "Always use this app"), tells
+// AssociationNotTaken how to choose the viewer instead.
 void MakeFileAssociation(const std::string& viewer, const std::string& editor);
+
+// Shows the text in an information box, with a button that opens the
+// system's default apps settings. Tests put a recorder here.
+extern std::function<void(const std::string& text)> AssociationNotTaken;
 
 // A ticked row of the window's list: a component list's folder and name.
 struct ListRow {

@@ -2,6 +2,7 @@
 
 #include "CatalogSearch.h"
 #include "PathField.h"
+#include "SampleCatalog.h"
 
 #include "catalog/TextEncoding.h"
 #include "platform/Folders.h"
@@ -18,6 +19,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTableWidget>
 
 namespace {
@@ -93,7 +95,10 @@ void TpdsForm::BuildControls()
 {
     setObjectName("pdsForm");
     setWindowTitle(tr("Plugdex Setup"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A tool window on Windows is left out of the taskbar and Alt+Tab, and so
+    // gets lost behind other windows: there it is a dialog of its own.
+    const Qt::WindowType type = QSysInfo::kernelType() == QLatin1String("winnt") ? Qt::Dialog : Qt::Tool;
+    setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // A tool window does not end the program when closed unless told so.
     setAttribute(Qt::WA_QuitOnClose, true);
     setFixedSize(343, 370);
@@ -161,7 +166,11 @@ void TpdsForm::BuildControls()
 
 void TpdsForm::FormCreate()
 {
-    platform::SetCurrentFolder(platform::JoinPath(platform::DocumentsFolder(), "Tektronix"));
+    const std::string catalogs = platform::JoinPath(platform::DocumentsFolder(), "Tektronix");
+    // Before anything is listed: the folder it makes is then where the
+    // window starts, rather than wherever the program was started from.
+    setup::ProvideSampleCatalog(setup::InstalledSampleCatalog(), catalogs);
+    platform::SetCurrentFolder(catalogs);
     SetPathBytes(*Edit1, ProposedViewerPath());
     ScanFolder(platform::CurrentFolder());
 }

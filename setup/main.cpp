@@ -1,6 +1,7 @@
 #include "Unitpds.h"
 
 #include "platform/Arguments.h"
+#include "platform/ProgramLocation.h"
 #include "ui/CommandLine.h"
 #include "ui/OpenDisplay.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char* argv[])
         return ui::AnswerCommandLine(commandLine);
     const std::unique_ptr<QApplication> application = ui::OpenDisplay(argc, argv, "pdInstall");
 
+    platform::MarkRunning();
     TpdsForm pdsForm;
     pdsForm.show();
     return QApplication::exec();

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "platform/Arguments.h"
 #include "platform/Paths.h"
 
 #include <QCommandLineParser>
@@ -132,6 +133,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv, const Command
 
 int AnswerCommandLine(const CommandLine& commandLine)
 {
+    if (commandLine.action != CommandLine::Run)
+        platform::UseParentConsole();
     switch (commandLine.action) {
     case CommandLine::Run:
         return 0;

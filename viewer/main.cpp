@@ -3,17 +3,20 @@
 #include "sheet/Unit1.h"
 #include "window/Main.h"
 #include "window/Recovery.h"
+#include "window/SessionNotices.h"
 #include "window/SessionSave.h"
 
 #include "catalog/Number.h"
 #include "platform/Arguments.h"
 #include "platform/Locale.h"
+#include "platform/ProgramLocation.h"
 #include "ui/CommandLine.h"
 #include "ui/OpenDisplay.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 namespace {
 
@@ -53,6 +56,7 @@ int main(int argc, char* argv[])
         return ui::AnswerCommandLine(commandLine);
     const std::unique_ptr<QApplication> application = ui::OpenDisplay(argc, argv, "Plugdex");
 
+    platform::MarkRunning();
     QApplication::setDesktopFileName(QStringLiteral("Plugdex"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("plugdex")));
     catalog::SetDecimalSeparator(platform::LocaleDecimalSeparator());
@@ -65,9 +69,11 @@ int main(int argc, char* argv[])
     EditVendor.hide();
     Tek.EditVendor = &EditVendor;
 
-    InstallSessionSave(Tek);
+    const QString notices = SessionNoticesFile();
+    InstallSessionSave(Tek, notices);
 
     Tek.show();
+    QTimer::singleShot(0, &Tek, [&Tek, notices] { ShowSessionNotices(&Tek, notices); });
     // After a crash, its question comes over the shown window.
     InstallRecovery(Tek);
     return QApplication::exec();

@@ -7,4 +7,6 @@ std::vector<std::string> ProgramArguments(int argc, char* argv[])
     return {argv, argv + argc};
 }
 
+void UseParentConsole() {}
+
 } // namespace platform

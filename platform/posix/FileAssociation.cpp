@@ -194,4 +194,9 @@ std::vector<AssociationFailure> WriteFileAssociation(const FileAssociation& asso
     return failures;
 }
 
+AssociationCheck CheckFileAssociation(const FileAssociation&)
+{
+    return {};
+}
+
 } // namespace platform

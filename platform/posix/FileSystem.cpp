@@ -289,21 +289,22 @@ ReadResult ReadFileIfPresent(const OpenFolder& folder, const std::string& path, 
 
 namespace {
 
-// ReplaceFile, with the replacement's mode forced to privateMode when it is
-// not 0.
-ReplaceResult Replace(const std::string& path, const std::string& contents, mode_t privateMode)
+// ReplaceFile (or, without followLinks, ReplaceFileOrLink), with the
+// replacement's mode forced to privateMode when it is not 0.
+ReplaceResult Replace(const std::string& path, const std::string& contents, bool followLinks, mode_t privateMode)
 {
     if (path.empty() || path.back() == '/')
         return ReplaceResult::CannotCreate;
     struct stat st {};
+    const bool link = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
     // A dangling link would otherwise have its target created, wherever it
     // points, perhaps outside the catalog; a loop of links has no target.
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0)
+    if (link && followLinks && ::stat(path.c_str(), &st) != 0)
         return ReplaceResult::CannotCreate;
-    const std::string target = ResolveLinks(path);
+    const std::string target = followLinks ? ResolveLinks(path) : path;
 
     mode_t mode = 0;
-    const bool exists = ::stat(target.c_str(), &st) == 0;
+    const bool exists = !(link && !followLinks) && ::stat(target.c_str(), &st) == 0;
     if (exists) {
         // A folder of that name, or a file made read-only, cannot be "created"
         // over. access() alone would let an administrator replace a read-only
@@ -347,14 +348,19 @@ ReplaceResult Replace(const std::string& path, const std::string& contents, mode
 
 } // namespace
 
-ReplaceResult ReplaceFile(const std::string& path, const std::string& contents)
+ReplaceResult ReplaceFile(const std::string& path, const std::string& contents, std::string*)
 {
-    return Replace(path, contents, 0);
+    return Replace(path, contents, true, 0);
+}
+
+ReplaceResult ReplaceFileOrLink(const std::string& path, const std::string& contents)
+{
+    return Replace(path, contents, false, 0);
 }
 
 ReplaceResult ReplacePrivateFile(const std::string& path, const std::string& contents)
 {
-    return Replace(path, contents, S_IRUSR | S_IWUSR);
+    return Replace(path, contents, true, S_IRUSR | S_IWUSR);
 }
 
 } // namespace platform

@@ -60,4 +60,6 @@ std::string ProgramFileName(const std::string& name)
     return name;
 }
 
+void MarkRunning() {}
+
 } // namespace platform

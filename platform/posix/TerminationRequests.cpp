@@ -64,4 +64,8 @@ int TakeTerminationRequests(int descriptor)
     }
 }
 
+SessionEndBlock::SessionEndBlock(std::uintptr_t, const std::string&) {}
+
+SessionEndBlock::~SessionEndBlock() = default;
+
 } // namespace platform

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstdio>
+
 namespace platform {
 
 std::vector<std::string> ProgramArguments(int argc, char* argv[])
@@ -23,6 +25,22 @@ std::vector<std::string> ProgramArguments(int argc, char* argv[])
         arguments.push_back(Narrow(wide[i]));
     LocalFree(wide);
     return arguments;
+}
+
+void UseParentConsole()
+{
+    const auto missing = [](DWORD which) {
+        const HANDLE handle = ::GetStdHandle(which);
+        return handle == nullptr || handle == INVALID_HANDLE_VALUE;
+    };
+    const bool output = missing(STD_OUTPUT_HANDLE);
+    const bool error = missing(STD_ERROR_HANDLE);
+    if ((!output && !error) || !::AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (output)
+        std::freopen("CONOUT$", "w", stdout);
+    if (error)
+        std::freopen("CONOUT$", "w", stderr);
 }
 
 } // namespace platform

@@ -14,6 +14,7 @@ std::vector<FolderEntry> ListFolder(const std::string& path)
     std::wstring pattern = Wide(path);
     if (pattern.back() != L'\\' && pattern.back() != L'/' && pattern.back() != L':')
         pattern += L'\\';
+    pattern = ExtendedPath(pattern);
     pattern += L'*';
 
     WIN32_FIND_DATAW item {};

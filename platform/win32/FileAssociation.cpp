@@ -4,6 +4,9 @@
 
 #include <windows.h>
 #include <shlobj.h>
+#include <shlwapi.h>
+
+#include <cwchar>
 
 namespace platform {
 namespace {
@@ -12,8 +15,9 @@ namespace {
 const std::string kClasses = "Software\\Classes\\";
 
 struct Value {
-    std::string name;   // "" for the key's default value
-    bool flags = false; // "EditFlags" as four bytes rather than text
+    enum class Type { Text, Flags, Empty };
+    std::string name; // "" for the key's default value
+    Type type = Type::Text; // Flags: "EditFlags" as four bytes; Empty: no data (REG_NONE)
     std::string text;
     unsigned char flag = 0;
 };
@@ -25,12 +29,12 @@ struct Step {
 
 Value Default(const std::string& text)
 {
-    return {"", false, text, 0};
+    return {"", Value::Type::Text, text, 0};
 }
 
 Value EditFlags(unsigned char flag)
 {
-    return {"EditFlags", true, {}, flag};
+    return {"EditFlags", Value::Type::Flags, {}, flag};
 }
 
 // An empty part would make the path name a key higher up, Software\Classes
@@ -45,6 +49,9 @@ std::vector<Step> Steps(const FileAssociation& a)
     const std::string id = a.open.id;
     std::vector<Step> steps = {
         {a.extension, {Default(id)}},
+        // How a program enters the type's "Open with" list, from where the
+        // user can make it the default the classes keys cannot overrule.
+        {a.extension + "\\OpenWithProgids", {Value {id, Value::Type::Empty, {}, 0}}},
         {id, {Default(a.comment), EditFlags(0)}},
         {id + "\\DefaultIcon", {Default(a.iconFile + ",0")}},
         {id + "\\shell", {Default("")}},
@@ -60,7 +67,9 @@ std::vector<Step> Steps(const FileAssociation& a)
 bool SetValue(HKEY key, const Value& value)
 {
     const std::wstring name = Wide(value.name);
-    if (value.flags) {
+    if (value.type == Value::Type::Empty)
+        return ::RegSetValueExW(key, name.c_str(), 0, REG_NONE, nullptr, 0) == ERROR_SUCCESS;
+    if (value.type == Value::Type::Flags) {
         const BYTE data[4] = {value.flag, 0, 0, 0};
         return ::RegSetValueExW(key, name.c_str(), 0, REG_BINARY, data, sizeof data) == ERROR_SUCCESS;
     }
@@ -102,6 +111,36 @@ std::vector<AssociationFailure> WriteFileAssociation(const FileAssociation& asso
     // Explorer caches the types' icons and commands until told.
     ::SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
     return failures;
+}
+
+AssociationCheck CheckFileAssociation(const FileAssociation& association)
+{
+    // The shell's own answer, which also weighs the user's "Always use this
+    // app" choice (Explorer\FileExts\<extension>\UserChoice): no program may
+    // write that since Windows 8, and it wins over the classes keys.
+    AssociationCheck check;
+    std::wstring executable(32768, L'\0');
+    DWORD length = static_cast<DWORD>(executable.size());
+    if (FAILED(::AssocQueryStringW(ASSOCF_NOTRUNCATE, ASSOCSTR_EXECUTABLE, Wide(association.extension).c_str(),
+                                   L"open", executable.data(), &length)))
+        return check;
+    executable.resize(::wcsnlen(executable.c_str(), executable.size()));
+    if (executable.empty())
+        return check;
+    check.program = Narrow(executable);
+    const auto full = [](const std::wstring& path) {
+        std::wstring buffer(32768, L'\0');
+        const DWORD n =
+            ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+        return n == 0 || n >= buffer.size() ? path : buffer.substr(0, n);
+    };
+    const std::wstring theirs = full(executable);
+    const std::wstring ours = full(Wide(association.open.program));
+    const bool same = ::CompareStringOrdinal(theirs.c_str(), static_cast<int>(theirs.size()), ours.c_str(),
+                                             static_cast<int>(ours.size()), TRUE)
+        == CSTR_EQUAL;
+    check.state = same ? AssociationCheck::State::Ours : AssociationCheck::State::Other;
+    return check;
 }
 
 } // namespace platform

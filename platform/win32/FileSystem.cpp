@@ -119,13 +119,14 @@ HANDLE OpenForReading(const std::string& path, ReadResult& result, FileIdentity*
                       ReadResult ifMissing = ReadResult::CannotOpen)
 {
     result = ifMissing;
-    const std::wstring wide = Wide(path);
-    if (wide.empty())
+    const std::wstring given = Wide(path);
+    if (given.empty())
         return INVALID_HANDLE_VALUE;
-    if (IsDevicePath(wide)) {
+    if (IsDevicePath(given)) {
         result = ReadResult::NotRegular;
         return INVALID_HANDLE_VALUE;
     }
+    const std::wstring wide = ExtendedPath(given);
     DWORD attributes = 0;
     if (!TargetAttributes(wide, attributes) || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return INVALID_HANDLE_VALUE;
@@ -176,14 +177,38 @@ std::wstring UnusedName(const std::wstring& folder)
         wchar_t name[64];
         ::swprintf(name, 64, L".plugdex-%lx-%x-%llx.tmp", ::GetCurrentProcessId(), counter++,
                    static_cast<unsigned long long>(now.QuadPart) & 0xffffffULL);
-        std::wstring candidate = folder.empty() || folder.back() == L'\\' || folder.back() == L':'
-            ? folder + name
-            : folder + L'\\' + name;
+        // A name longer than the file's own must not take a path that opens
+        // past MAX_PATH, or a file that opens could not be saved.
+        std::wstring candidate = ExtendedPath(folder.empty() || folder.back() == L'\\' || folder.back() == L':'
+                                                  ? folder + name
+                                                  : folder + L'\\' + name);
         if (::GetFileAttributesW(candidate.c_str()) == INVALID_FILE_ATTRIBUTES
             && ::GetLastError() == ERROR_FILE_NOT_FOUND)
             return candidate;
     }
     return {};
+}
+
+// Runs step until it succeeds, again for about half a second while another
+// program holds one of the files for a moment (a virus scanner, an indexer or
+// a sync client opening the new file without sharing), as each of these
+// errors can mean. False when it never did.
+template <typename Step>
+bool Retrying(Step step)
+{
+    for (int attempt = 0;; ++attempt) {
+        if (step())
+            return true;
+        const DWORD error = ::GetLastError();
+        const bool passing = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED
+            || error == ERROR_LOCK_VIOLATION || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT
+            || error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+        if (!passing || attempt == 9) {
+            ::SetLastError(error);
+            return false;
+        }
+        ::Sleep(50);
+    }
 }
 
 bool WriteAll(HANDLE file, const std::string& data)
@@ -211,7 +236,7 @@ FileIdentity IdentityOf(const std::string& path)
         device.exists = true;
         return device;
     }
-    Handle file(OpenForAttributes(wide));
+    Handle file(OpenForAttributes(ExtendedPath(wide)));
     BY_HANDLE_FILE_INFORMATION info {};
     if (!file.valid() || !::GetFileInformationByHandle(file.get(), &info))
         return {};
@@ -221,14 +246,14 @@ FileIdentity IdentityOf(const std::string& path)
 bool NamesAnything(const std::string& path)
 {
     const std::wstring wide = Wide(path);
-    return !wide.empty() && (IsDevicePath(wide) || Names(wide));
+    return !wide.empty() && (IsDevicePath(wide) || Names(ExtendedPath(wide)));
 }
 
 bool IsRegularFile(const std::string& path)
 {
     const std::wstring wide = Wide(path);
     DWORD attributes = 0;
-    return !wide.empty() && !IsDevicePath(wide) && TargetAttributes(wide, attributes)
+    return !wide.empty() && !IsDevicePath(wide) && TargetAttributes(ExtendedPath(wide), attributes)
         && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
@@ -240,7 +265,7 @@ bool IsExistingNonFolder(const std::string& path)
     if (IsDevicePath(wide))
         return true;
     DWORD attributes = 0;
-    return TargetAttributes(wide, attributes) && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    return TargetAttributes(ExtendedPath(wide), attributes) && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 namespace {
@@ -337,17 +362,82 @@ ReadResult ReadFileIfPresent(const OpenFolder&, const std::string& path, std::st
     return ReadWhole(path, contents, budget, identity, ReadResult::Absent);
 }
 
-ReplaceResult ReplaceFile(const std::string& path, const std::string& contents)
+namespace {
+
+// The path to write for path: empty when it can name no file.
+std::wstring WritablePath(const std::string& path)
 {
     if (path.empty() || path.back() == '\\' || path.back() == '/')
-        return ReplaceResult::CannotCreate;
+        return {};
     std::wstring target = Wide(path);
     if (IsDevicePath(target))
-        return ReplaceResult::CannotCreate;
+        return {};
     // The temporary file goes beside the target, whichever separator names
     // its folder ("/" is a name's character only after "\\?\").
     if (target.rfind(L"\\\\?\\", 0) != 0)
         std::replace(target.begin(), target.end(), L'/', L'\\');
+    return ExtendedPath(target);
+}
+
+// contents written and flushed to a new file with an unused name in folder,
+// which is given in temp.
+ReplaceResult WriteBeside(const std::wstring& folder, const std::string& contents, std::wstring& temp)
+{
+    temp = UnusedName(folder);
+    if (temp.empty())
+        return ReplaceResult::CannotCreate;
+    Handle file(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid())
+        return ReplaceResult::CannotCreate;
+    const bool written = WriteAll(file.get(), contents) && ::FlushFileBuffers(file.get());
+    const bool closed = file.close();
+    if (!written || !closed) {
+        ::DeleteFileW(temp.c_str());
+        return ReplaceResult::WriteFailed;
+    }
+    return ReplaceResult::Ok;
+}
+
+} // namespace
+
+ReplaceResult ReplaceFileOrLink(const std::string& path, const std::string& contents)
+{
+    const std::wstring target = WritablePath(path);
+    if (target.empty())
+        return ReplaceResult::CannotCreate;
+    WIN32_FIND_DATAW item {};
+    const HANDLE found = ::FindFirstFileW(target.c_str(), &item);
+    if (found == INVALID_HANDLE_VALUE)
+        return ReplaceFile(path, contents);
+    ::FindClose(found);
+    // Other reparse points, such as the placeholders of files kept online,
+    // are the files themselves.
+    const bool link = (item.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0
+        && (item.dwReserved0 == IO_REPARSE_TAG_SYMLINK || item.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
+    if (!link)
+        return ReplaceFile(path, contents);
+    if ((item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return ReplaceResult::CannotCreate;
+    std::wstring temp;
+    if (const ReplaceResult made = WriteBeside(Wide(FolderOf(Narrow(target))), contents, temp);
+        made != ReplaceResult::Ok)
+        return made;
+    // A rename over a link replaces the link, never what it points to.
+    if (!Retrying([&] {
+            return ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                != FALSE;
+        })) {
+        ::DeleteFileW(temp.c_str());
+        return ReplaceResult::CannotCreate;
+    }
+    return ReplaceResult::Ok;
+}
+
+ReplaceResult ReplaceFile(const std::string& path, const std::string& contents, std::string* keptAside)
+{
+    std::wstring target = WritablePath(path);
+    if (target.empty())
+        return ReplaceResult::CannotCreate;
 
     WIN32_FILE_ATTRIBUTE_DATA data {};
     const bool exists = ::GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &data) != FALSE;
@@ -366,54 +456,57 @@ ReplaceResult ReplaceFile(const std::string& path, const std::string& contents)
         return ReplaceResult::CannotCreate;
 
     const std::wstring folder = Wide(FolderOf(Narrow(target)));
-    const std::wstring temp = UnusedName(folder);
-    if (temp.empty())
-        return ReplaceResult::CannotCreate;
-    Handle file(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid())
-        return ReplaceResult::CannotCreate;
-    const bool written = WriteAll(file.get(), contents) && ::FlushFileBuffers(file.get());
-    const bool closed = file.close();
-    if (!written || !closed) {
-        ::DeleteFileW(temp.c_str());
-        return ReplaceResult::WriteFailed;
-    }
+    std::wstring temp;
+    if (const ReplaceResult made = WriteBeside(folder, contents, temp); made != ReplaceResult::Ok)
+        return made;
 
     if (!exists) {
         // Fails, rather than replaces, when a file of that name appeared meanwhile.
-        if (!::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        if (!Retrying([&] { return ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != FALSE; })) {
             ::DeleteFileW(temp.c_str());
             return ReplaceResult::CannotCreate;
         }
         return ReplaceResult::Ok;
     }
 
-    // ReplaceFileW keeps the old file's attributes, security and creation
-    // time. With a backup name the old file is never simply gone: when the
-    // exchange stops half way, it is at one of the two names.
+    // ReplaceFileW keeps the old file's attributes, security, streams and
+    // creation time. With a backup name the old file is never simply gone:
+    // when the exchange stops half way, it is at one of the two names.
     const std::wstring backup = UnusedName(folder);
-    if (!backup.empty()
-        && ::ReplaceFileW(target.c_str(), temp.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                          nullptr)) {
+    if (backup.empty()) {
+        ::DeleteFileW(temp.c_str());
+        return ReplaceResult::CannotCreate;
+    }
+    DWORD error = ERROR_SUCCESS;
+    const bool ended = Retrying([&] {
+        if (::ReplaceFileW(target.c_str(), temp.c_str(), backup.c_str(),
+                           REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)) {
+            error = ERROR_SUCCESS;
+            return true;
+        }
+        error = ::GetLastError();
+        // The old file is at the backup name and the new one still at the
+        // temporary name: the exchange is finished by hand, not tried again.
+        return error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+    });
+    const auto moveInPlace = [&](const std::wstring& from) {
+        return Retrying([&] { return ::MoveFileExW(from.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != FALSE; });
+    };
+    if (ended && (error == ERROR_SUCCESS || moveInPlace(temp))) {
         ::DeleteFileW(backup.c_str());
         return ReplaceResult::Ok;
     }
-    if (!backup.empty() && !Names(target) && Names(backup))
-        ::MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
-    if (!Names(target)) {
-        // The old data stay at the backup name rather than be lost.
-        ::DeleteFileW(temp.c_str());
-        return ReplaceResult::CannotCreate;
-    }
-    if (!backup.empty())
-        ::DeleteFileW(backup.c_str());
-    // A file system without ReplaceFileW, or a file whose security cannot be
-    // carried over: the new data still go in place, as a new file.
-    if (!::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ::DeleteFileW(temp.c_str());
-        return ReplaceResult::CannotCreate;
-    }
-    return ReplaceResult::Ok;
+    // Only a file system without ReplaceFileW gets the plain rename, which
+    // keeps neither the old file's security nor its streams.
+    if (!ended && (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION) && Names(target)
+        && ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return ReplaceResult::Ok;
+    ::DeleteFileW(temp.c_str());
+    // Where the exchange stopped half way the old data are at the backup
+    // name: put back, or named to the caller, never gone without a word.
+    if (!Names(target) && Names(backup) && !moveInPlace(backup) && keptAside != nullptr)
+        *keptAside = Narrow(backup);
+    return ReplaceResult::CannotCreate;
 }
 
 ReplaceResult ReplacePrivateFile(const std::string& path, const std::string& contents)

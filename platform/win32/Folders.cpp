@@ -14,7 +14,7 @@ bool IsSeparator(wchar_t c)
 
 bool IsFolder(const std::wstring& path)
 {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    const DWORD attributes = ::GetFileAttributesW(ExtendedPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -61,7 +61,7 @@ int FolderErrorCode(DWORD error)
 
 int MakeOne(const std::wstring& path)
 {
-    if (::CreateDirectoryW(path.c_str(), nullptr))
+    if (::CreateDirectoryW(ExtendedPath(path).c_str(), nullptr))
         return 0;
     const DWORD error = ::GetLastError();
     // A drive's root gives "access denied" rather than "already exists".

@@ -100,4 +100,12 @@ std::string ProgramFileName(const std::string& name)
     return name + ".exe";
 }
 
+void MarkRunning()
+{
+    // Kept open until the process ends, which closes it; an installer that
+    // opens it meanwhile knows a program of the installation is running.
+    static const HANDLE mark = ::CreateMutexW(nullptr, FALSE, Wide(kRunningMark).c_str());
+    (void)mark;
+}
+
 } // namespace platform

@@ -34,7 +34,9 @@ std::string DesktopFolder()
 
 std::string StartMenuFolder()
 {
-    return KnownFolder(FOLDERID_StartMenu);
+    // Windows 10 and 11 gather their Start menu from the Programs folders only;
+    // what lies directly in "Start Menu" only the older menu showed.
+    return KnownFolder(FOLDERID_Programs);
 }
 
 std::string RecoveryFolder()

@@ -26,6 +26,9 @@ TEST(Errors, TitleIsTheProgramNameWithLaterLettersLowered)
 TEST(Errors, MessagesAreTheSystemsOwn)
 {
     EXPECT_STREQ(catalog::EFCreateError("/c/Prices/A.txt").what(), "Cannot create file /c/Prices/A.txt");
+    // Where the old contents went when a replace could not be undone.
+    EXPECT_STREQ(catalog::EFCreateError::KeptAside("C:\\c\\A.txt", "C:\\c\\.plugdex-1.tmp").what(),
+                 "Cannot create file C:\\c\\A.txt; its previous contents are in C:\\c\\.plugdex-1.tmp");
     EXPECT_STREQ(catalog::EWriteError().what(), "Stream write error");
     EXPECT_STREQ(catalog::EJPEG(15).what(), "JPEG error #15");
     EXPECT_STREQ(catalog::EZeroDivide().what(), "Division by zero");

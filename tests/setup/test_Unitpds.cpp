@@ -16,6 +16,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -34,6 +35,7 @@ private slots:
     void windowAndTabOrder();
     void startsInDocumentsTektronix();
     void staysWhereItWasWithoutTheFolder();
+    void firstStartCopiesTheSample();
     void findsComponentListsDepthFirst();
     void browse();
     void exitCloses();
@@ -188,6 +190,35 @@ void TestUnitpds::staysWhereItWasWithoutTheFolder()
     QCOMPARE(form.ListView1->rowCount(), 1);
     QCOMPARE(form.ListView1->item(0, TpdsForm::PathColumn)->text(), home_->home + "/elsewhere");
     QCOMPARE(form.Edit2->text(), QString()); // no known editor on PATH
+}
+
+// The sample installed beside the programs, where a user cannot save it, is
+// copied to the catalogs folder while that holds no catalog, and listed there.
+void TestUnitpds::firstStartCopiesTheSample()
+{
+    const QString sample = QString::fromStdString(platform::RunningProgramFolder()) + "/Sample Catalog";
+    const auto removeSample = qScopeGuard([&] { QDir(sample).removeRecursively(); });
+    home_->Put(sample + "/Plug-ins.Tek", "Page,P\r\nTab,7A26\r\n");
+    home_->Put(sample + "/Disc/7A26.txt", "Dual trace");
+    QVERIFY(platform::SetCurrentFolder(sample.toStdString()));
+    const QString copy = home_->home + "/Documents/Tektronix/Sample Catalog";
+    {
+        TpdsForm form;
+        QCOMPARE(QString::fromStdString(platform::CurrentFolder()), home_->home + "/Documents/Tektronix");
+        QCOMPARE(Rows(form), QStringList{"[x] Plug-ins.Tek | ~/Sample Catalog"});
+    }
+    QFile description(copy + "/Disc/7A26.txt");
+    QVERIFY(description.open(QIODevice::ReadOnly));
+    QCOMPARE(description.readAll(), QByteArray("Dual trace"));
+    description.close();
+
+    // Once the folder holds a catalog, the user's copy is never touched.
+    home_->Put(copy + "/Disc/7A26.txt", "edited");
+    TpdsForm again;
+    QCOMPARE(Rows(again), QStringList{"[x] Plug-ins.Tek | ~/Sample Catalog"});
+    QVERIFY(description.open(QIODevice::ReadOnly));
+    QCOMPARE(description.readAll(), QByteArray("edited"));
+    QVERIFY(reports_.isEmpty());
 }
 
 void TestUnitpds::findsComponentListsDepthFirst()

@@ -2,11 +2,11 @@
 // component list given, makes the edits named on its command line, installs
 // the session-end save as the program does, prints "ready" and runs the event
 // loop until a termination request ends it.
-//   SessionSaveChild LIST [journal | memo:INDEX:TEXT | price:INDEX:VENDOR:PRICE | dialog | exit | close]...
-// journal keeps the recovery journal as the program does, answering its
-// question with Recover; dialog opens the vendor dialog once ready; exit ends
-// the event loop as a quit from outside the window would; close closes the
-// window.
+//   SessionSaveChild LIST NOTICES [journal | memo:INDEX:TEXT | price:INDEX:VENDOR:PRICE | dialog | exit | close]...
+// NOTICES is the file the session end's notices are kept in; journal keeps
+// the recovery journal as the program does, answering its question with
+// Recover; dialog opens the vendor dialog once ready; exit ends the event
+// loop as a quit from outside the window would; close closes the window.
 #include "sheet/ModuleSheet.h"
 #include "sheet/Unit1.h"
 #include "window/Main.h"
@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     TEditVendor dialog(&window);
     window.EditVendor = &dialog;
     window.show();
-    InstallSessionSave(window);
+    InstallSessionSave(window, arguments.takeFirst());
     if (arguments.contains(QLatin1String("journal"))) {
         RecoveryJournal::AskRecovery = [](TTek&, const QString&) { return RecoveryChoice::Recover; };
         InstallRecovery(window);

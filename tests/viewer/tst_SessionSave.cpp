@@ -4,6 +4,8 @@
 // its edits come back from the recovery journal at the next start.
 #include "EditingFixture.h"
 
+#include "window/SessionNotices.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -52,7 +54,8 @@ void tst_SessionSave::terminationSaves()
 
     fixture::Catalog catalog({"A", "B"}, {{"Disc/B.txt", "old"}}, pricesFolder);
     QProcess child;
-    child.start(QStringLiteral(SESSION_SAVE_CHILD), QStringList{catalog.ListPath()} + edits);
+    const QString notices = catalog.Path(QStringLiteral("notices/SessionNotices.txt"));
+    child.start(QStringLiteral(SESSION_SAVE_CHILD), QStringList{catalog.ListPath(), notices} + edits);
     QVERIFY(child.waitForStarted());
     QVERIFY(child.waitForReadyRead(30000));
     QCOMPARE(child.readAllStandardOutput(), QByteArray("ready\n"));
@@ -80,6 +83,9 @@ void tst_SessionSave::terminationSaves()
     QString expected = errors;
     expected.replace(QLatin1String("%1"), catalog.dir.path()).replace(QLatin1String("%2"), besidePath);
     QCOMPARE(ownLines.join(QLatin1Char('\n')), expected);
+    // The same lines wait for the next start, which shows them once.
+    QCOMPARE(TakeSessionNotices(notices).join(QLatin1Char('\n')), expected);
+    QCOMPARE(TakeSessionNotices(notices), QStringList());
     QCOMPARE(child.exitCode(), exitCode);
 
     QCOMPARE(fixture::ReadFile(catalog.DiscPath("A")), QByteArray("one"));
@@ -97,11 +103,12 @@ void tst_SessionSave::killedEditsAreRecovered()
     environment.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
     const QString recovery = state.path() + QStringLiteral("/plugdex/recovery");
     const auto journals = [&] { return QDir(recovery).entryList({"*.journal"}, QDir::Files); };
+    const QString notices = catalog.Path(QStringLiteral("notices/SessionNotices.txt"));
 
     QProcess killed;
     killed.setProcessEnvironment(environment);
     killed.start(QStringLiteral(SESSION_SAVE_CHILD),
-                 {catalog.ListPath(), "journal", "memo:0:one", "price:0:Acme:5", "memo:1:two"});
+                 {catalog.ListPath(), notices, "journal", "memo:0:one", "price:0:Acme:5", "memo:1:two"});
     QVERIFY(killed.waitForStarted());
     QVERIFY(killed.waitForReadyRead(30000));
     QTRY_COMPARE_WITH_TIMEOUT(journals().size(), 1, 5000);
@@ -114,7 +121,7 @@ void tst_SessionSave::killedEditsAreRecovered()
     // The next start recovers (the child answers Recover) and closes.
     QProcess next;
     next.setProcessEnvironment(environment);
-    next.start(QStringLiteral(SESSION_SAVE_CHILD), {catalog.ListPath(), "journal", "close"});
+    next.start(QStringLiteral(SESSION_SAVE_CHILD), {catalog.ListPath(), notices, "journal", "close"});
     QVERIFY(next.waitForFinished(30000));
     QCOMPARE(next.exitStatus(), QProcess::NormalExit);
     QCOMPARE(next.exitCode(), 0);

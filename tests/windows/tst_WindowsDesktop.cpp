@@ -1,10 +1,13 @@
 // The two programs on the Windows desktop itself: the association the setup
 // window writes in the registry, the shell links of its two shortcut
 // buttons read back through the shell, and the viewer on the sample catalog.
-// Everything happens in the scratch Wine prefix the test script makes.
+// Everything happens in the scratch Wine prefix the test script makes, so the
+// suite runs only under Wine.
+#include "Operations.h"
 #include "tabs/PageControl.h"
 #include "window/Main.h"
 #include "Unitpds.h"
+#include "UnderWine.h"
 
 #include "catalog/Errors.h"
 #include "platform/Paths.h"
@@ -36,6 +39,38 @@ QString FromUnix(const char* path)
 {
     return QDir::toNativeSeparators(QStringLiteral("Z:") + QString::fromUtf8(path));
 }
+
+// A program id of another program in HKEY_LOCAL_MACHINE\Software\Classes,
+// made the type's handler there; removed again by the destructor.
+class MachineAssociation {
+public:
+    MachineAssociation()
+    {
+        Set(L"Software\\Classes\\.Tek", L"Other.1");
+        Set(L"Software\\Classes\\Other.1\\shell\\open\\command", L"\"C:\\windows\\notepad.exe\" \"%1\"");
+    }
+    ~MachineAssociation()
+    {
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.Tek");
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\Other.1");
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.Tek");
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\Other.1");
+    }
+    MachineAssociation(const MachineAssociation&) = delete;
+    MachineAssociation& operator=(const MachineAssociation&) = delete;
+
+private:
+    static void Set(const wchar_t* key, const std::wstring& value)
+    {
+        HKEY handle = nullptr;
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr)
+            != ERROR_SUCCESS)
+            return;
+        RegSetValueExW(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(handle);
+    }
+};
 
 QString RegistryText(const QString& key, const QString& name)
 {
@@ -107,6 +142,8 @@ private:
 
 void TestWindowsDesktop::initTestCase()
 {
+    if (!testsupport::UnderWine())
+        QSKIP(testsupport::kNeedsWine);
     QVERIFY(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     catalogs_ = Text(platform::JoinPath(platform::DocumentsFolder(), "Tektronix"));
     QVERIFY(!platform::DocumentsFolder().empty());
@@ -122,6 +159,8 @@ void TestWindowsDesktop::initTestCase()
 
 void TestWindowsDesktop::cleanupTestCase()
 {
+    if (!testsupport::UnderWine())
+        return;
     QDir(catalogs_).removeRecursively();
     CoUninitialize();
 }
@@ -141,17 +180,40 @@ void TestWindowsDesktop::cleanup()
 
 void TestWindowsDesktop::associationInTheUsersClasses()
 {
+    QStringList notices;
+    const auto shown = setup::AssociationNotTaken;
+    setup::AssociationNotTaken = [&](const std::string& text) { notices << Text(text); };
     TpdsForm form;
     form.Edit1->setText(QStringLiteral("C:\\Program Files\\Plugdex\\Plugdex.exe"));
     form.Edit2->setText(QStringLiteral("C:\\windows\\notepad.exe"));
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     QCOMPARE(reports_, QStringList());
+    // Wine does not merge the user's classes into HKEY_CLASSES_ROOT, so the
+    // shell names no program for .Tek: unknown, and nothing is said.
+    QCOMPARE(notices, QStringList());
     QCOMPARE(RegistryText(".Tek", {}), QStringLiteral("Plugdex.1"));
+    DWORD type = REG_SZ;
+    QCOMPARE(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Classes\\.Tek\\OpenWithProgids", L"Plugdex.1", RRF_RT_ANY,
+                          &type, nullptr, nullptr),
+             LONG(ERROR_SUCCESS));
+    QCOMPARE(type, DWORD(REG_NONE));
     QCOMPARE(RegistryText("Plugdex.1", {}), QStringLiteral("Plugdex Component List"));
     QCOMPARE(RegistryText("Plugdex.1\\DefaultIcon", {}), QStringLiteral("C:\\Program Files\\Plugdex\\Plugdex.exe,0"));
     QCOMPARE(RegistryText("Plugdex.1\\shell\\Open\\command", {}),
              QStringLiteral("\"C:\\Program Files\\Plugdex\\Plugdex.exe\" \"%1\""));
     QCOMPARE(RegistryText("Plugdex.1\\shell\\Edit\\command", {}), QStringLiteral("\"C:\\windows\\notepad.exe\" \"%1\""));
+
+    // Another program the shell prefers, as after the user's "Always use
+    // this app": said once, with how to choose Plugdex instead.
+    {
+        const MachineAssociation other;
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+    }
+    QCOMPARE(reports_, QStringList());
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices[0].contains(QStringLiteral("notepad.exe"), Qt::CaseInsensitive), qPrintable(notices[0]));
+    QVERIFY2(notices[0].contains(QStringLiteral("Choose another app")), qPrintable(notices[0]));
+    setup::AssociationNotTaken = shown;
 }
 
 // Both buttons make a link per ticked list, with the properties the shell
@@ -160,6 +222,8 @@ void TestWindowsDesktop::associationInTheUsersClasses()
 void TestWindowsDesktop::shortcutsOnTheDesktopAndInTheStartMenu()
 {
     TpdsForm form;
+    // A tool window would be left out of the taskbar and Alt+Tab.
+    QCOMPARE(form.windowType(), Qt::Dialog);
     QCOMPARE(form.ListView1->rowCount(), 2);
     const QString viewer = QStringLiteral("C:\\Program Files\\Plugdex\\Plugdex.exe");
     form.Edit1->setText(viewer);
@@ -169,7 +233,7 @@ void TestWindowsDesktop::shortcutsOnTheDesktopAndInTheStartMenu()
 
     const QString desktop = Text(TpdsForm::DesktopFolder());
     const QString menu = Text(TpdsForm::StartMenuFolder()) + QStringLiteral("Tektronix\\");
-    QVERIFY(menu.contains(QStringLiteral("\\Start Menu\\Tektronix\\")));
+    QVERIFY(menu.contains(QStringLiteral("\\Start Menu\\Programs\\Tektronix\\")));
     const QString out = FromUnix(qgetenv("PLUGDEX_LNK_OUT").constData());
     QVERIFY(QDir().mkpath(out));
     for (const auto& [folder, title] : {std::pair{"Scopes", "Scope Plug-ins"}, std::pair{"My Amps", "Amplifiers"}}) {

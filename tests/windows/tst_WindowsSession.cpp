@@ -1,5 +1,6 @@
 // The end of the Windows session reaches the viewer as WM_QUERYENDSESSION on
-// its window, and its edits are saved then, as on a POSIX system's SIGTERM.
+// its window, and its edits are saved then, as on a POSIX system's SIGTERM;
+// the WM_ENDSESSION that follows does not save them a second time.
 // Needs Qt's own Windows platform (a real window), so it runs under Wine on a
 // virtual X server.
 #include "sheet/ModuleSheet.h"
@@ -20,10 +21,10 @@ class TestWindowsSession : public QObject {
     Q_OBJECT
 
 private slots:
-    void queryEndSessionSavesTheEdits();
+    void queryEndSessionSavesTheEditsOnce();
 };
 
-void TestWindowsSession::queryEndSessionSavesTheEdits()
+void TestWindowsSession::queryEndSessionSavesTheEditsOnce()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("windows"));
     QTemporaryDir dir;
@@ -54,6 +55,17 @@ void TestWindowsSession::queryEndSessionSavesTheEdits()
     QFile saved(description);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), QByteArray("typed before the session ended"));
+    saved.close();
+
+    // Another program writes the file between the two messages: a second save
+    // would take it for a conflict and leave a copy beside it.
+    QVERIFY(saved.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    saved.write("theirs");
+    saved.close();
+    SendMessageW(hwnd, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    QCOMPARE(QDir(dir.path() + QStringLiteral("/Disc")).entryList(QDir::Files), QStringList {"7A26.txt"});
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("theirs"));
     QCOMPARE(reports, QStringList());
     ui::SetErrorSink({});
 }

@@ -2,6 +2,7 @@
 
 #include "window/Main.h"
 #include "window/Saving.h"
+#include "window/SessionNotices.h"
 
 #include "catalog/Errors.h"
 #include "platform/TerminationRequests.h"
@@ -17,14 +18,14 @@ namespace {
 
 class SessionSave : public QObject {
 public:
-    explicit SessionSave(TTek& window) : QObject(&window), window_(window)
+    SessionSave(TTek& window, const QString& notices) : QObject(&window), window_(window), notices_(notices)
     {
-        connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { Save(); });
+        connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { SaveForTheEnd(); });
         connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
             // A visible window was not closed through FormClose, so its edits
-            // are still unsaved.
+            // are still unsaved, unless the end of the session saved them.
             if (!ended_ && window_.isVisible())
-                Save();
+                SaveForTheEnd();
         });
         const int requests = platform::WatchTerminationRequests();
         if (requests >= 0) {
@@ -37,31 +38,68 @@ public:
     }
 
 private:
-    bool Save()
+    // One end of the session asks more than once (Windows: WM_QUERYENDSESSION
+    // for commitData, then WM_ENDSESSION for aboutToQuit; a session manager's
+    // commitData, then SIGTERM): the first saves, the others find it done.
+    // Input after it means the end was cancelled and the user went on, so the
+    // next request saves again.
+    bool SaveForTheEnd()
     {
-        return SaveUnattended(window_, [](const std::string& text) {
-            const std::string line = catalog::ApplicationTitle(QCoreApplication::applicationFilePath().toStdString())
-                + ": " + text + "\n";
-            std::fwrite(line.data(), 1, line.size(), stderr);
-            std::fflush(stderr);
-        });
+        if (savedForTheEnd_)
+            return lastSaved_;
+        const platform::SessionEndBlock block(window_.winId(), "Saving catalog changes");
+        lastSaved_ = SaveUnattended(window_, [this](const std::string& text) { Report(text); });
+        savedForTheEnd_ = true;
+        qApp->installEventFilter(this);
+        return lastSaved_;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::InputMethod:
+        case QEvent::Drop:
+            savedForTheEnd_ = false;
+            qApp->removeEventFilter(this);
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    void Report(const std::string& text)
+    {
+        const std::string line = catalog::ApplicationTitle(QCoreApplication::applicationFilePath().toStdString())
+            + ": " + text;
+        const std::string terminal = line + "\n";
+        std::fwrite(terminal.data(), 1, terminal.size(), stderr);
+        std::fflush(stderr);
+        // A program started from the desktop has no terminal to read.
+        if (!notices_.isEmpty())
+            KeepSessionNotice(notices_, line);
     }
 
     void Terminate()
     {
-        const bool saved = Save();
+        const bool saved = SaveForTheEnd();
         ended_ = true;
         // Leaves every event loop, a modal dialog's included.
         QCoreApplication::exit(saved ? 0 : 1);
     }
 
     TTek& window_;
+    QString notices_;
     bool ended_ = false;
+    bool savedForTheEnd_ = false;
+    bool lastSaved_ = true;
 };
 
 } // namespace
 
-void InstallSessionSave(TTek& window)
+void InstallSessionSave(TTek& window, const QString& notices)
 {
-    new SessionSave(window);
+    new SessionSave(window, notices);
 }

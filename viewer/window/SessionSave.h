@@ -1,11 +1,14 @@
 // Edits are saved however the program ends, not only when its window closes:
 // when the desktop session ends and when the program is asked to terminate
 // (SIGTERM, SIGHUP). No window can stay open then, so a file that cannot be
-// written keeps its old contents, the failure goes to standard error and the
-// other changed files are still written; a file another program changed
-// meanwhile keeps that version, and the user's is written beside it (both
-// named on standard error).
+// written keeps its old contents, the failure goes to standard error (and to
+// the notices the next start shows) and the other changed files are still
+// written; a file another program changed meanwhile keeps that version, and
+// the user's is written beside it (both named there). One end saves once,
+// however many of its requests arrive.
 #pragma once
+
+#include <QString>
 
 class TTek;
 
@@ -13,4 +16,6 @@ class TTek;
 // saves and then ends the event loop (exit code 0, or 1 when a file could not
 // be written); the end of the session saves and leaves ending the program to
 // the session manager. A quit that bypasses the window's close saves too.
-void InstallSessionSave(TTek& window);
+// With notices, each line of the report is also kept in that file
+// (KeepSessionNotice) for the next start to show.
+void InstallSessionSave(TTek& window, const QString& notices = QString());

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <io.h>
+#include <thread>
 
 namespace {
 
@@ -93,6 +95,46 @@ TEST(WinReplaceFile, AFileOpenWithoutDeleteSharingIsLeftWhole)
     ::CloseHandle(other);
     EXPECT_EQ(Slurp(file), "Acme,100\r\n");
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"prices.tek"});
+}
+
+// A scanner or a sync client that holds the file for a moment, without any
+// sharing: the replace waits for it rather than fail.
+TEST(WinReplaceFile, WaitsForAFileHeldForAMoment)
+{
+    TempFolder dir;
+    const std::string file = dir / "prices.tek";
+    ASSERT_TRUE(Put(file, "Acme,100\r\n"));
+    const HANDLE other = OpenShared(file, 0);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::CloseHandle(other);
+    });
+
+    const ReplaceResult result = platform::ReplaceFile(file, "Acme,120\r\n");
+    release.join();
+    EXPECT_EQ(result, ReplaceResult::Ok);
+    EXPECT_EQ(Slurp(file), "Acme,120\r\n");
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"prices.tek"});
+}
+
+// A file whose path just fits MAX_PATH opens everywhere; the temporary file's
+// longer name beside it must not make it impossible to save.
+TEST(WinReplaceFile, SavesAFileWhosePathNearlyFillsMaxPath)
+{
+    TempFolder dir;
+    const std::string name = "prices.tek";
+    const std::size_t fill = 255 - dir.path().size() - 2 - name.size();
+    ASSERT_LT(fill, 250u);
+    const std::string folder = dir / std::string(fill, 'f');
+    ASSERT_TRUE(::CreateDirectoryW(Wide(folder).c_str(), nullptr));
+    const std::string file = folder + "\\" + name;
+    ASSERT_EQ(file.size(), 255u);
+    ASSERT_TRUE(Put(file, "Acme,100\r\n"));
+
+    EXPECT_EQ(platform::ReplaceFile(file, "Acme,120\r\n"), ReplaceResult::Ok);
+    EXPECT_EQ(Slurp(file), "Acme,120\r\n");
+    EXPECT_EQ(Names(folder), std::vector<std::string>{name});
 }
 
 TEST(WinReadWholeFile, KeepsToTheBudget)

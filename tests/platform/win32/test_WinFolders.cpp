@@ -6,6 +6,7 @@
 #include "platform/TextEditor.h"
 #include "platform/UserFolders.h"
 
+#include "UnderWine.h"
 #include "WinTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ bool IsAbsolute(const std::string& path)
 std::string WindowsFolder()
 {
     wchar_t folder[MAX_PATH + 1] = {};
-    const UINT length = ::GetWindowsDirectoryW(folder, MAX_PATH + 1);
+    const UINT length = ::GetSystemWindowsDirectoryW(folder, MAX_PATH + 1);
     return Narrow(std::wstring(folder, length));
 }
 
@@ -47,11 +48,14 @@ TEST(WinUserFolders, AreAbsoluteFoldersThatExistOrCanBeMade)
                           Case {"start menu", platform::StartMenuFolder()}}) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(IsAbsolute(c.path)) << c.path;
+        // Made where missing: the real profile's are left alone.
+        if (!testsupport::UnderWine())
+            continue;
         EXPECT_EQ(platform::CreateFolder(c.path, true), 0) << c.path;
         EXPECT_TRUE(IsFolder(c.path)) << c.path;
     }
-    // The start menu itself, not its Programs folder.
-    EXPECT_TRUE(EndsWith(platform::StartMenuFolder(), "\\Start Menu")) << platform::StartMenuFolder();
+    // Its Programs folder: the Start menu of Windows 10 and 11 shows nothing else.
+    EXPECT_TRUE(EndsWith(platform::StartMenuFolder(), "\\Start Menu\\Programs")) << platform::StartMenuFolder();
 }
 
 TEST(WinCreateFolder, GivesTheWindowsErrorCodes)
@@ -149,6 +153,8 @@ private:
 
 TEST(WinLocale, DecimalSeparatorIsReadAnewEachTime)
 {
+    if (!testsupport::UnderWine())
+        GTEST_SKIP() << testsupport::kNeedsWine;
     DecimalSeparator setting;
     struct Case {
         const wchar_t* setting;
@@ -223,6 +229,21 @@ TEST(WinProgramLocation, FindsProgramsAsTheCommandProcessorDoes)
     }
     EXPECT_EQ(platform::ProgramFileName("Plugdex"), "Plugdex.exe");
     EXPECT_TRUE(EndsWith(platform::FindProgram("regedit"), "regedit.exe")) << platform::FindProgram("regedit");
+}
+
+// What the installer looks for before it replaces or removes the programs.
+TEST(WinProgramLocation, ARunningProgramHoldsItsMark)
+{
+    const std::wstring name = Wide(platform::kRunningMark);
+    const auto opened = [&] {
+        const HANDLE mark = ::OpenMutexW(SYNCHRONIZE, FALSE, name.c_str());
+        if (mark != nullptr)
+            ::CloseHandle(mark);
+        return mark != nullptr;
+    };
+    EXPECT_FALSE(opened());
+    platform::MarkRunning();
+    EXPECT_TRUE(opened());
 }
 
 TEST(WinProgramLocation, RunningProgramFolderHoldsThisTest)

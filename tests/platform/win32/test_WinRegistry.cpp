@@ -1,5 +1,6 @@
 #include "platform/FileAssociation.h"
 
+#include "UnderWine.h"
 #include "WinTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -87,9 +88,13 @@ RegistryValue Query(const std::wstring& key, const wchar_t* name)
     RegistryValue value;
     BYTE data[512];
     DWORD size = sizeof data;
-    if (::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &value.type, data, &size)
-        == ERROR_SUCCESS)
+    // Wine writes the type even when there is no such value.
+    DWORD type = REG_NONE;
+    if (::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &type, data, &size)
+        == ERROR_SUCCESS) {
+        value.type = type;
         value.bytes.assign(reinterpret_cast<const char*>(data), size);
+    }
     return value;
 }
 
@@ -106,14 +111,26 @@ RegistryValue Text(const std::wstring& text)
 
 class WinRegistry : public ::testing::Test {
 protected:
-    void SetUp() override { DeleteKeys(); }
-    void TearDown() override { DeleteKeys(); }
+    void SetUp() override
+    {
+        if (!testsupport::UnderWine())
+            GTEST_SKIP() << testsupport::kNeedsWine;
+        DeleteKeys();
+    }
+    void TearDown() override
+    {
+        if (testsupport::UnderWine())
+            DeleteKeys();
+    }
 };
 
 const char* const kExtensionExport = R"(Windows Registry Editor Version 5.00
 
 [HKEY_CURRENT_USER\Software\Classes\.TekTest]
 @="PlugdexTest.1"
+
+[HKEY_CURRENT_USER\Software\Classes\.TekTest\OpenWithProgids]
+"PlugdexTest.1"=hex(0):
 
 )";
 
@@ -175,6 +192,14 @@ TEST_F(WinRegistry, StoresTextWithItsTerminatingZeroAndFlagsAsFourBytes)
     }
     // A verb has its flags only, no default value.
     EXPECT_EQ(Query(kIdKey + L"\\shell\\Edit", nullptr), RegistryValue {});
+    // The program in the type's "Open with" list: a value without data.
+    DWORD type = REG_SZ;
+    DWORD size = 1;
+    EXPECT_EQ(::RegGetValueW(HKEY_CURRENT_USER, (kExtensionKey + L"\\OpenWithProgids").c_str(), L"PlugdexTest.1",
+                             RRF_RT_ANY, &type, nullptr, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_NONE));
+    EXPECT_EQ(size, 0u);
 }
 
 TEST_F(WinRegistry, TakesTheTypeOverAndKeepsOtherVerbs)
@@ -209,13 +234,14 @@ TEST_F(WinRegistry, AKeyThatCannotBeMadeIsReportedAndTheRestWritten)
     association.extension.clear();
     association.edit.verb.clear();
     const std::vector<AssociationFailure> failures = platform::WriteFileAssociation(association);
-    ASSERT_EQ(failures.size(), 3u);
+    ASSERT_EQ(failures.size(), 4u);
     const std::string classes = "HKEY_CURRENT_USER\\Software\\Classes\\";
     for (std::size_t i = 0; i < failures.size(); ++i)
         EXPECT_EQ(failures[i].kind, AssociationFailure::Kind::CannotCreateKey) << i;
     EXPECT_EQ(failures[0].path, classes);
-    EXPECT_EQ(failures[1].path, classes + "PlugdexTest.1\\shell\\");
-    EXPECT_EQ(failures[2].path, classes + "PlugdexTest.1\\shell\\\\command");
+    EXPECT_EQ(failures[1].path, classes + "\\OpenWithProgids");
+    EXPECT_EQ(failures[2].path, classes + "PlugdexTest.1\\shell\\");
+    EXPECT_EQ(failures[3].path, classes + "PlugdexTest.1\\shell\\\\command");
     // Nothing was written to Software\Classes itself, and the rest is there.
     EXPECT_EQ(Query(L"Software\\Classes", nullptr), RegistryValue {});
     EXPECT_EQ(Query(kIdKey + L"\\shell\\Open\\command", nullptr),

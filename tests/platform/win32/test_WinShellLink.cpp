@@ -1,6 +1,7 @@
 #include "platform/Launchers.h"
 #include "platform/UserFolders.h"
 
+#include "UnderWine.h"
 #include "WinTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,8 @@ TEST_F(WinShellLink, ReplacesALinkAndFailsWhereNoFileCanBe)
 
 TEST(WinMenuFolder, IsAFolderOfTheStartMenu)
 {
+    if (!testsupport::UnderWine())
+        GTEST_SKIP() << testsupport::kNeedsWine;
     // Without COM on the thread: the folder needs none.
     const std::string name = "Plugdex test " + std::to_string(::GetCurrentProcessId());
     const std::string folder = platform::StartMenuFolder() + "\\" + name;

@@ -1,0 +1,32 @@
+# A Windows desktop program: the GUI subsystem (no console window, whose
+# closing would end the program unsaved), aware of Remote Desktop sessions,
+# with an icon, an application manifest (long paths, Windows 10 and 11,
+# per-monitor DPI, UTF-8 as its code page) and version resources.
+#   plugdex_windows_program(target "description" icon.ico)
+# Does nothing on other systems.
+function(plugdex_windows_program target description icon)
+  if(NOT WIN32)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
+  target_link_options(${target} PRIVATE -Wl,--tsaware)
+  set(PROGRAM_NAME ${target})
+  set(PROGRAM_DESCRIPTION "${description}")
+  set(PROGRAM_ICON "${icon}")
+  set(numbers)
+  foreach(part MAJOR MINOR PATCH TWEAK)
+    set(number "${PROJECT_VERSION_${part}}")
+    if(number STREQUAL "")
+      set(number 0)
+    endif()
+    list(APPEND numbers ${number})
+  endforeach()
+  list(JOIN numbers "." PROGRAM_VERSION4)
+  list(JOIN numbers "," PROGRAM_VERSION_COMMAS)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}-resources)
+  set(PROGRAM_MANIFEST ${out}/${target}.manifest)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/Program.manifest.in ${PROGRAM_MANIFEST} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/Program.rc.in ${out}/${target}.rc @ONLY)
+  target_sources(${target} PRIVATE ${out}/${target}.rc)
+  set_source_files_properties(${out}/${target}.rc PROPERTIES OBJECT_DEPENDS "${PROGRAM_MANIFEST};${icon}")
+endfunction()
