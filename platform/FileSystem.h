@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -88,6 +90,19 @@ enum class ReplaceResult {
 // attribute is not replaced; an existing file keeps its attributes and
 // security (ReplaceFileW), and may be open in another program that shares
 // it for deleting.
-ReplaceResult ReplaceFile(const std::string& path, const std::string& contents);
+//
+// ReplaceFileWith makes the contents while they are written, for a file too
+// large to be held in memory first (a PDF of thousands of pictures): produce
+// is called once, after the checks above and with the temporary file open,
+// and hands its bytes in order to write, which returns false once a write
+// failed. When produce returns false (the user stopped it, or a write or the
+// making itself failed) nothing is replaced: WriteFailed.
+using ContentWrite = std::function<bool(std::string_view bytes)>;
+ReplaceResult ReplaceFileWith(const std::string& path, const std::function<bool(const ContentWrite& write)>& produce);
+
+inline ReplaceResult ReplaceFile(const std::string& path, const std::string& contents)
+{
+    return ReplaceFileWith(path, [&contents](const ContentWrite& write) { return write(contents); });
+}
 
 } // namespace platform

@@ -34,7 +34,7 @@ private:
     int fd_;
 };
 
-bool WriteAll(int fd, const std::string& data)
+bool WriteAll(int fd, std::string_view data)
 {
     std::size_t done = 0;
     while (done < data.size()) {
@@ -182,7 +182,7 @@ ReadResult ReadWholeFile(const std::string& path, std::string& contents, std::si
     return ReadResult::Ok;
 }
 
-ReplaceResult ReplaceFile(const std::string& path, const std::string& contents)
+ReplaceResult ReplaceFileWith(const std::string& path, const std::function<bool(const ContentWrite& write)>& produce)
 {
     if (path.empty() || path.back() == '/')
         return ReplaceResult::CannotCreate;
@@ -217,7 +217,8 @@ ReplaceResult ReplaceFile(const std::string& path, const std::string& contents)
     // (an administrator editing a user's catalog); otherwise it is ours.
     if (exists)
         (void)!::fchown(fd.get(), st.st_uid, st.st_gid);
-    const bool written = WriteAll(fd.get(), contents) && ::fchmod(fd.get(), mode) == 0 && ::fsync(fd.get()) == 0;
+    const int out = fd.get();
+    const bool written = produce([out](std::string_view bytes) { return WriteAll(out, bytes); }) && ::fchmod(fd.get(), mode) == 0 && ::fsync(fd.get()) == 0;
     const bool closed = ::close(fd.release()) == 0;
     if (!written || !closed) {
         ::unlink(temp.c_str());

@@ -183,7 +183,7 @@ std::wstring UnusedName(const std::wstring& folder)
     return {};
 }
 
-bool WriteAll(HANDLE file, const std::string& data)
+bool WriteAll(HANDLE file, std::string_view data)
 {
     std::size_t done = 0;
     while (done < data.size()) {
@@ -286,7 +286,7 @@ ReadResult ReadWholeFile(const std::string& path, std::string& contents, std::si
     return ReadResult::Ok;
 }
 
-ReplaceResult ReplaceFile(const std::string& path, const std::string& contents)
+ReplaceResult ReplaceFileWith(const std::string& path, const std::function<bool(const ContentWrite& write)>& produce)
 {
     if (path.empty() || path.back() == '\\' || path.back() == '/')
         return ReplaceResult::CannotCreate;
@@ -321,7 +321,9 @@ ReplaceResult ReplaceFile(const std::string& path, const std::string& contents)
     Handle file(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid())
         return ReplaceResult::CannotCreate;
-    const bool written = WriteAll(file.get(), contents) && ::FlushFileBuffers(file.get());
+    HANDLE out = file.get();
+    const bool written = produce([out](std::string_view bytes) { return WriteAll(out, bytes); })
+        && ::FlushFileBuffers(file.get());
     const bool closed = file.close();
     if (!written || !closed) {
         ::DeleteFileW(temp.c_str());
