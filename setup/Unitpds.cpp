@@ -3,7 +3,6 @@
 #include "CatalogSearch.h"
 #include "PathField.h"
 
-#include "catalog/TextEncoding.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/ProgramLocation.h"
@@ -54,12 +53,12 @@ QGroupBox* MakeGroupBox(QWidget* parent, const QString& caption, const QRect& ge
 
 QString ToDisplay(const std::string& bytes)
 {
-    return QString::fromStdString(catalog::DecodeText(bytes, catalog::DetectEncoding(bytes)));
+    return ui::PathText(bytes);
 }
 
 std::string FromDisplay(const QString& text)
 {
-    return text.toStdString();
+    return ui::PathBytes(text);
 }
 
 std::string ProposedViewerPath()
