@@ -162,6 +162,41 @@ private:
     std::function<QString(QFileDialog&)> saved_ = TTek::RunSaveDialog;
 };
 
+// Files written while it lives take at most bytes (0: no limit), as on a
+// full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit([[maybe_unused]] unsigned long bytes)
+    {
+#ifndef _WIN32
+        if (bytes == 0 || getrlimit(RLIMIT_FSIZE, &saved_) != 0)
+            return;
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        set_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
+#endif
+    }
+    ~FileSizeLimit()
+    {
+#ifndef _WIN32
+        if (set_) {
+            setrlimit(RLIMIT_FSIZE, &saved_);
+            std::signal(SIGXFSZ, handler_);
+        }
+#endif
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+#ifndef _WIN32
+    rlimit saved_ {};
+    void (*handler_)(int) = nullptr;
+    bool set_ = false;
+#endif
+};
+
 // Calls hook at every step of long work while it lives.
 class StepHook {
 public:
@@ -185,8 +220,8 @@ private slots:
     void printGoesToThePrinterTheDialogSetUp();
     void exportBesideACatalogInAFolderNamedBeyondAscii_data();
     void exportBesideACatalogInAFolderNamedBeyondAscii();
-    void pdfShowsProgressAndStops();
-    void pdfWriteFailureKeepsTheOldFile();
+    void pdfUnfinishedKeepsTheOldFile_data();
+    void pdfUnfinishedKeepsTheOldFile();
 };
 
 void tst_CatalogExport::summaryCsvInFileOrder()
@@ -385,8 +420,20 @@ void tst_CatalogExport::exportBesideACatalogInAFolderNamedBeyondAscii()
     }
 }
 
-void tst_CatalogExport::pdfShowsProgressAndStops()
+void tst_CatalogExport::pdfUnfinishedKeepsTheOldFile_data()
 {
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<QStringList>("reported");
+    QTest::newRow("stopped once the progress showed") << true << QStringList();
+    // A file size limit is a POSIX means.
+    if (!platform::FileNamesAreText)
+        QTest::newRow("a full disk") << false << QStringList{"Stream write error."};
+}
+
+void tst_CatalogExport::pdfUnfinishedKeepsTheOldFile()
+{
+    QFETCH(bool, stop);
+    QFETCH(QStringList, reported);
     QByteArray description;
     for (int line = 1; line <= 300; ++line)
         description += "Line " + QByteArray::number(line) + " of the description\r\n";
@@ -399,10 +446,12 @@ void tst_CatalogExport::pdfShowsProgressAndStops()
     SaveAs answer(pdf);
 
     // Slow pages: the first takes longer than the dialog waits, so it shows
-    // before the second; Stop there ends the export with nothing written.
+    // before the second, where Stop is pressed.
     int steps = 0;
     bool shown = false;
     const StepHook hook([&](QProgressDialog& dialog) {
+        if (!stop)
+            return;
         if (++steps == 1)
             QTest::qSleep(ui::LongWork::ShowAfter + 100);
         else if (dialog.isVisible()) {
@@ -410,42 +459,18 @@ void tst_CatalogExport::pdfShowsProgressAndStops()
             dialog.cancel();
         }
     });
-    fixture::Trigger(window.tek->InfoList, QStringLiteral("Export Catalog as PDF…"));
-    QVERIFY(shown);
-    QVERIFY2(steps >= 2 && steps < 4, qPrintable(QString::number(steps)));
-    QCOMPARE(errors.texts, QStringList());
+    {
+        // The PDF's picture alone is larger than the disk takes.
+        const FileSizeLimit limit(stop ? 0 : 8192);
+        fixture::Trigger(window.tek->InfoList, QStringLiteral("Export Catalog as PDF…"));
+    }
+    if (stop) {
+        QVERIFY(shown);
+        QVERIFY2(steps == 2, qPrintable(QString::number(steps)));
+    }
+    QCOMPARE(errors.texts, reported);
     QCOMPARE(fixture::ReadFile(pdf), QByteArray("the old export"));
     QCOMPARE(Entries(catalog.dir.path()), before);
-}
-
-void tst_CatalogExport::pdfWriteFailureKeepsTheOldFile()
-{
-#ifdef _WIN32
-    QSKIP("a file size limit is a POSIX means");
-#else
-    const fixture::Catalog catalog = ReportCatalog(ShortDescription);
-    fixture::Window window(catalog);
-    fixture::ErrorRecorder errors;
-    const QString pdf = catalog.Path(QStringLiteral("catalog.pdf"));
-    fixture::WriteFile(pdf, "the old export");
-    const QStringList before = Entries(catalog.dir.path());
-    SaveAs answer(pdf);
-
-    // As a full disk would: the PDF's picture alone is larger than this.
-    rlimit saved {};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 8192;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    fixture::Trigger(window.tek->InfoList, QStringLiteral("Export Catalog as PDF…"));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-
-    QCOMPARE(errors.texts, QStringList{"Stream write error."});
-    QCOMPARE(fixture::ReadFile(pdf), QByteArray("the old export"));
-    QCOMPARE(Entries(catalog.dir.path()), before);
-#endif
 }
 
 QTEST_MAIN(tst_CatalogExport)
