@@ -20,9 +20,12 @@ std::string CsvField(std::string_view field)
 
 std::string CsvText(std::string_view text)
 {
+    std::string cell;
+    cell.reserve(text.size() + 1);
     if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
-        return "'" + std::string(text);
-    return std::string(text);
+        cell += '\'';
+    cell += text;
+    return cell;
 }
 
 std::string CsvRecord(const std::vector<std::string>& fields)
