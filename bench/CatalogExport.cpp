@@ -23,6 +23,15 @@
 
 namespace {
 
+// The processor time of the whole process so far, every thread's: on a
+// machine shared with other work it tells what the wall time cannot.
+double CpuMilliseconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 long PeakKilobytes()
 {
     rusage usage {};
@@ -68,8 +77,10 @@ int main(int argc, char** argv)
     target = pdf;
     const long beforePdf = PeakKilobytes();
     start = bench::Clock::now();
+    const double cpuBefore = CpuMilliseconds();
     tek.ExportCatalogPdf();
-    std::printf("pdf_ms=%.1f\npdf_bytes=%lld\npdf_added_peak_kib=%ld\n", bench::MillisecondsSince(start),
+    std::printf("pdf_ms=%.1f\npdf_cpu_ms=%.1f\npdf_bytes=%lld\npdf_added_peak_kib=%ld\n", bench::MillisecondsSince(start),
+                CpuMilliseconds() - cpuBefore,
                 static_cast<long long>(std::filesystem::file_size(pdf.toStdString())), PeakKilobytes() - beforePdf);
     return 0;
 }

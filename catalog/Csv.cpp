@@ -18,6 +18,16 @@ std::string CsvField(std::string_view field)
     return quoted;
 }
 
+std::string CsvText(std::string_view text)
+{
+    std::string cell;
+    cell.reserve(text.size() + 1);
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+        cell += '\'';
+    cell += text;
+    return cell;
+}
+
 std::string CsvRecord(const std::vector<std::string>& fields)
 {
     std::string line;
@@ -32,11 +42,13 @@ std::string CsvRecord(const std::vector<std::string>& fields)
 
 std::string SummaryCsv(const Catalog& catalog, const std::vector<std::string>& header)
 {
-    std::string table = CsvRecord(header);
+    std::string table = "\xEF\xBB\xBF" + CsvRecord(header);
     for (int module = 0; module < catalog.ModuleCount(); ++module) {
-        std::vector<std::string> row{DecodeText(catalog.At(module).name, catalog.encoding)};
-        for (std::string& cell : catalog.SummaryCells(module))
-            row.push_back(std::move(cell));
+        std::vector<std::string> row{CsvText(DecodeText(catalog.At(module).name, catalog.encoding))};
+        std::vector<std::string> cells = catalog.SummaryCells(module);
+        // Low, its vendor, high, its vendor.
+        for (std::size_t cell = 0; cell < cells.size(); ++cell)
+            row.push_back(cell % 2 == 1 ? CsvText(cells[cell]) : std::move(cells[cell]));
         table += CsvRecord(row);
     }
     return table;

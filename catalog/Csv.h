@@ -14,12 +14,20 @@ class Catalog;
 
 std::string CsvField(std::string_view field);
 
+// A text cell (a name, a vendor) made safe for a spreadsheet: one that begins
+// with "=", "+", "-", "@", a tab or CR would be taken for a formula there, so
+// it gets a leading apostrophe, which spreadsheets show as nothing. Numbers
+// are not passed through this: "-5" is a price.
+std::string CsvText(std::string_view text);
+
 // The fields joined by commas, then CR LF.
 std::string CsvRecord(const std::vector<std::string>& fields);
 
-// The Info list as a table: the header row (the column captions, UTF-8), then
-// per module in file order its name (decoded from the component list's
-// encoding) and its four summary cells as written.
+// The Info list as a table, UTF-8 after a byte-order mark (which spreadsheets
+// need to read it as UTF-8): the header row (the column captions), then per
+// module in file order its name (decoded from the component list's encoding)
+// and its four summary cells as written, the name and the vendors through
+// CsvText.
 std::string SummaryCsv(const Catalog& catalog, const std::vector<std::string>& header);
 
 } // namespace catalog

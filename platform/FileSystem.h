@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -133,7 +135,24 @@ enum class ReplaceResult {
 // Should the exchange stop half way with the old file moved aside and not be
 // put back, the result is CannotCreate and *keptAside (when given) names the
 // file that holds the old contents; it is left alone otherwise.
-ReplaceResult ReplaceFile(const std::string& path, const std::string& contents, std::string* keptAside = nullptr);
+//
+// ReplaceFileWith makes the contents while they are written, for a file too
+// large to be held in memory first (a PDF of thousands of pictures): produce
+// is called once, after the checks above and with the temporary file open,
+// and hands its bytes in order to write, which returns false once a write
+// failed. When produce returns false (the user stopped it, or a write or the
+// making itself failed) nothing is replaced: WriteFailed.
+using ContentWrite = std::function<bool(std::string_view bytes)>;
+using ContentProducer = std::function<bool(const ContentWrite& write)>;
+ReplaceResult ReplaceFileWith(const std::string& path, const ContentProducer& produce,
+                              std::string* keptAside = nullptr);
+
+inline ReplaceResult ReplaceFile(const std::string& path, const std::string& contents,
+                                 std::string* keptAside = nullptr)
+{
+    return ReplaceFileWith(
+        path, [&contents](const ContentWrite& write) { return write(contents); }, keptAside);
+}
 
 // As ReplaceFile, except that a symbolic link at path (Windows: a symbolic
 // link or junction) is not followed: the link itself is replaced by the new

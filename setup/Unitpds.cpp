@@ -4,7 +4,6 @@
 #include "PathField.h"
 #include "SampleCatalog.h"
 
-#include "catalog/TextEncoding.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/ProgramLocation.h"
@@ -56,12 +55,12 @@ QGroupBox* MakeGroupBox(QWidget* parent, const QString& caption, const QRect& ge
 
 QString ToDisplay(const std::string& bytes)
 {
-    return QString::fromStdString(catalog::DecodeText(bytes, catalog::DetectEncoding(bytes)));
+    return ui::PathText(bytes);
 }
 
 std::string FromDisplay(const QString& text)
 {
-    return text.toStdString();
+    return ui::PathBytes(text);
 }
 
 std::string ProposedViewerPath()

@@ -91,7 +91,8 @@ private:
 // program even though nothing is there.
 std::string ProposedViewerPath();
 
-// The setup tool's texts as the user sees them (UTF-8) and back.
+// The setup tool's paths and file names as the user sees them and back
+// (ui::PathText, ui::PathBytes).
 QString ToDisplay(const std::string& bytes);
 std::string FromDisplay(const QString& text);
 

@@ -125,9 +125,17 @@ Not read, so it is never written: %2</source>
     </message>
 </context>
 <context>
+    <name>PathBytes</name>
+    <message>
+        <location filename="../ui/PathBytes.cpp" line="+30"/>
+        <source>Folder %1 holds more than one entry that reads &quot;%2&quot;; rename one of them</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PriceChart</name>
     <message>
-        <location line="-151"/>
+        <location filename="../viewer/reports/PriceChart.cpp" line="-151"/>
         <source>Price Chart</source>
         <translation type="unfinished"></translation>
     </message>
@@ -162,7 +170,7 @@ Not read, so it is never written: %2</source>
     <name>PriceListModel</name>
     <message>
         <location filename="../viewer/sheet/PriceListModel.cpp" line="+31"/>
-        <location filename="../viewer/window/CatalogExport.cpp" line="+73"/>
+        <location filename="../viewer/window/CatalogExport.cpp" line="+162"/>
         <source>Vendor</source>
         <translation type="unfinished"></translation>
     </message>
@@ -213,12 +221,17 @@ with %2?</source>
 <context>
     <name>TTek</name>
     <message>
-        <location filename="../viewer/window/Main.cpp" line="+77"/>
+        <location filename="../viewer/window/Main.cpp" line="+72"/>
         <source>Tektronix 7000</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../viewer/window/CatalogExport.cpp" line="-23"/>
+        <location filename="../viewer/window/CatalogExport.cpp" line="-59"/>
+        <source>Writing the PDF...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+43"/>
         <source>Export Summary as CSV</source>
         <translation type="unfinished"></translation>
     </message>
@@ -228,13 +241,18 @@ with %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+17"/>
         <location filename="../viewer/window/Main.cpp" line="+22"/>
         <source>Info</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
+        <source>Printing the catalog...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
         <source>Export Catalog as PDF</source>
         <translation type="unfinished"></translation>
     </message>
@@ -340,7 +358,7 @@ with %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../setup/Unitpds.cpp" line="+95"/>
+        <location filename="../setup/Unitpds.cpp" line="+94"/>
         <source>Plugdex Setup</source>
         <translation type="unfinished"></translation>
     </message>

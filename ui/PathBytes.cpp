@@ -5,27 +5,61 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QStringList>
 
 namespace ui {
 namespace {
 
-bool ShowsAs(const std::string& name, const QString& part)
+QString NameText(const std::string& name)
 {
-    return QFile::decodeName(QByteArray::fromStdString(name)) == part
-        || QString::fromStdString(catalog::DecodeText(name, catalog::DetectEncoding(name))) == part;
+    return QString::fromStdString(catalog::DecodeText(name, catalog::DetectEncoding(name)));
+}
+
+bool ReadsAs(const std::string& name, const QString& part)
+{
+    // QString::fromStdString is how Qt's dialogs decode a name: U+FFFD for
+    // what is not UTF-8.
+    return QString::fromStdString(name) == part || NameText(name) == part;
 }
 
 } // namespace
 
+EAmbiguousName::EAmbiguousName(const QString& folder, const QString& name)
+    : catalog::Exception(QCoreApplication::translate("PathBytes",
+                                                     "Folder %1 holds more than one entry that reads \"%2\"; "
+                                                     "rename one of them")
+                             .arg(folder, name)
+                             .toStdString())
+{
+}
+
+QString PathText(const std::string& path)
+{
+    if (platform::FileNamesAreText)
+        return QDir::toNativeSeparators(QString::fromStdString(path));
+    if (catalog::IsValidUtf8(path))
+        return QString::fromStdString(path);
+    // Name by name, so one name in Windows-1252 leaves the UTF-8 names
+    // around it as they are.
+    QString text;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = path.find('/', start);
+        text += NameText(path.substr(start, end - start));
+        if (end == std::string::npos)
+            return text;
+        text += QLatin1Char('/');
+        start = end + 1;
+    }
+}
+
 std::string PathBytes(const QString& text)
 {
-    // Where names are text, a path is that text with the system's separators.
     if (platform::FileNamesAreText)
         return QDir::toNativeSeparators(text).toStdString();
-    const std::string whole = QFile::encodeName(text).toStdString();
+    const std::string whole = text.toStdString();
     if (text.isEmpty() || platform::NamesAnything(whole))
         return whole;
 
@@ -35,13 +69,17 @@ std::string PathBytes(const QString& text)
         if (index > 0)
             path += '/';
         const QString& part = parts[index];
-        std::string name = QFile::encodeName(part).toStdString();
+        std::string name = part.toStdString();
         if (!part.isEmpty() && !platform::NamesAnything(path + name)) {
-            for (const platform::FolderEntry& entry : platform::ListFolder(path.empty() ? "." : path)) {
-                if (ShowsAs(entry.name, part)) {
-                    name = entry.name;
-                    break;
-                }
+            // path ends with the separator, unless it is the root.
+            const std::string folder = path.empty() ? "." : path.size() > 1 ? path.substr(0, path.size() - 1) : path;
+            int matches = 0;
+            for (const platform::FolderEntry& entry : platform::ListFolder(folder)) {
+                if (!ReadsAs(entry.name, part))
+                    continue;
+                if (++matches > 1)
+                    throw EAmbiguousName(PathText(folder), part);
+                name = entry.name;
             }
         }
         path += name;

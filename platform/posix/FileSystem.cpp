@@ -34,7 +34,7 @@ private:
     int fd_;
 };
 
-bool WriteAll(int fd, const std::string& data)
+bool WriteAll(int fd, std::string_view data)
 {
     std::size_t done = 0;
     while (done < data.size()) {
@@ -291,7 +291,7 @@ namespace {
 
 // ReplaceFile (or, without followLinks, ReplaceFileOrLink), with the
 // replacement's mode forced to privateMode when it is not 0.
-ReplaceResult Replace(const std::string& path, const std::string& contents, bool followLinks, mode_t privateMode)
+ReplaceResult Replace(const std::string& path, const ContentProducer& produce, bool followLinks, mode_t privateMode)
 {
     if (path.empty() || path.back() == '/')
         return ReplaceResult::CannotCreate;
@@ -329,7 +329,9 @@ ReplaceResult Replace(const std::string& path, const std::string& contents, bool
     // (an administrator editing a user's catalog); otherwise it is ours.
     if (exists)
         (void)!::fchown(fd.get(), st.st_uid, st.st_gid);
-    const bool written = WriteAll(fd.get(), contents) && ::fchmod(fd.get(), mode) == 0 && ::fsync(fd.get()) == 0;
+    const int out = fd.get();
+    const bool written = produce([out](std::string_view bytes) { return WriteAll(out, bytes); })
+        && ::fchmod(fd.get(), mode) == 0 && ::fsync(fd.get()) == 0;
     const bool closed = ::close(fd.release()) == 0;
     if (!written || !closed) {
         ::unlink(temp.c_str());
@@ -346,21 +348,27 @@ ReplaceResult Replace(const std::string& path, const std::string& contents, bool
     return ReplaceResult::Ok;
 }
 
+// The producer of contents as they stand.
+ContentProducer BytesOf(const std::string& contents)
+{
+    return [&contents](const ContentWrite& write) { return write(contents); };
+}
+
 } // namespace
 
-ReplaceResult ReplaceFile(const std::string& path, const std::string& contents, std::string*)
+ReplaceResult ReplaceFileWith(const std::string& path, const ContentProducer& produce, std::string*)
 {
-    return Replace(path, contents, true, 0);
+    return Replace(path, produce, true, 0);
 }
 
 ReplaceResult ReplaceFileOrLink(const std::string& path, const std::string& contents)
 {
-    return Replace(path, contents, false, 0);
+    return Replace(path, BytesOf(contents), false, 0);
 }
 
 ReplaceResult ReplacePrivateFile(const std::string& path, const std::string& contents)
 {
-    return Replace(path, contents, true, S_IRUSR | S_IWUSR);
+    return Replace(path, BytesOf(contents), true, S_IRUSR | S_IWUSR);
 }
 
 } // namespace platform

@@ -211,7 +211,7 @@ bool Retrying(Step step)
     }
 }
 
-bool WriteAll(HANDLE file, const std::string& data)
+bool WriteAll(HANDLE file, std::string_view data)
 {
     std::size_t done = 0;
     while (done < data.size()) {
@@ -379,9 +379,9 @@ std::wstring WritablePath(const std::string& path)
     return ExtendedPath(target);
 }
 
-// contents written and flushed to a new file with an unused name in folder,
-// which is given in temp.
-ReplaceResult WriteBeside(const std::wstring& folder, const std::string& contents, std::wstring& temp)
+// What produce makes, written and flushed to a new file with an unused name
+// in folder, which is given in temp.
+ReplaceResult WriteBeside(const std::wstring& folder, const ContentProducer& produce, std::wstring& temp)
 {
     temp = UnusedName(folder);
     if (temp.empty())
@@ -389,7 +389,9 @@ ReplaceResult WriteBeside(const std::wstring& folder, const std::string& content
     Handle file(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid())
         return ReplaceResult::CannotCreate;
-    const bool written = WriteAll(file.get(), contents) && ::FlushFileBuffers(file.get());
+    HANDLE out = file.get();
+    const bool written = produce([out](std::string_view bytes) { return WriteAll(out, bytes); })
+        && ::FlushFileBuffers(file.get());
     const bool closed = file.close();
     if (!written || !closed) {
         ::DeleteFileW(temp.c_str());
@@ -419,7 +421,8 @@ ReplaceResult ReplaceFileOrLink(const std::string& path, const std::string& cont
     if ((item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return ReplaceResult::CannotCreate;
     std::wstring temp;
-    if (const ReplaceResult made = WriteBeside(Wide(FolderOf(Narrow(target))), contents, temp);
+    const ContentProducer bytes = [&contents](const ContentWrite& write) { return write(contents); };
+    if (const ReplaceResult made = WriteBeside(Wide(FolderOf(Narrow(target))), bytes, temp);
         made != ReplaceResult::Ok)
         return made;
     // A rename over a link replaces the link, never what it points to.
@@ -433,7 +436,7 @@ ReplaceResult ReplaceFileOrLink(const std::string& path, const std::string& cont
     return ReplaceResult::Ok;
 }
 
-ReplaceResult ReplaceFile(const std::string& path, const std::string& contents, std::string* keptAside)
+ReplaceResult ReplaceFileWith(const std::string& path, const ContentProducer& produce, std::string* keptAside)
 {
     std::wstring target = WritablePath(path);
     if (target.empty())
@@ -457,7 +460,7 @@ ReplaceResult ReplaceFile(const std::string& path, const std::string& contents, 
 
     const std::wstring folder = Wide(FolderOf(Narrow(target)));
     std::wstring temp;
-    if (const ReplaceResult made = WriteBeside(folder, contents, temp); made != ReplaceResult::Ok)
+    if (const ReplaceResult made = WriteBeside(folder, produce, temp); made != ReplaceResult::Ok)
         return made;
 
     if (!exists) {

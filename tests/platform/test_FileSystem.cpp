@@ -47,6 +47,27 @@ TEST(ReplaceFile, CreatesAndReplacesWithoutLeavingTemporaries)
     EXPECT_EQ(EntryCount(dir.path()), 1);
 }
 
+TEST(ReplaceFileWith, WritesThePiecesOrNothingWhenTheMakingStops)
+{
+    TempDir dir;
+    const std::string file = dir / "a.pdf";
+    Put(file, "old");
+    const auto pieces = [](bool finish) {
+        return [finish](const platform::ContentWrite& write) { return write("one ") && write("two") && finish; };
+    };
+    EXPECT_EQ(platform::ReplaceFileWith(file, pieces(false)), ReplaceResult::WriteFailed);
+    EXPECT_EQ(Slurp(file), "old");
+    EXPECT_EQ(EntryCount(dir.path()), 1);
+    EXPECT_EQ(platform::ReplaceFileWith(file, pieces(true)), ReplaceResult::Ok);
+    EXPECT_EQ(Slurp(file), "one two");
+    EXPECT_EQ(EntryCount(dir.path()), 1);
+    // A file that cannot be made is known before anything is made.
+    bool made = false;
+    EXPECT_EQ(platform::ReplaceFileWith(dir / "missing/a.pdf", [&](const platform::ContentWrite&) { return made = true; }),
+              ReplaceResult::CannotCreate);
+    EXPECT_FALSE(made);
+}
+
 TEST(ReplaceFile, KeepsPermissionBitsAndFollowsSymbolicLinks)
 {
     TempDir dir;

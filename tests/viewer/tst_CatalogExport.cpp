@@ -7,8 +7,11 @@
 #include "info/InfoModel.h"
 
 #include "JpegMaker.h"
+#include "TestFiles.h"
 
 #include "platform/Paths.h"
+#include "ui/LongWork.h"
+#include "ui/PathBytes.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -17,6 +20,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
+
+#include <csignal>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -99,6 +107,105 @@ fixture::Catalog ReportCatalog(const QByteArray& description)
 
 const QByteArray ShortDescription = "Dual-trace preamp\r\nGer\xC3\xA4t f\xC3\xBCr 7000";
 
+// The names in a folder other than the temporary files a failed or stopped
+// write could leave.
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A one-module catalog with a picture in a folder named by bytes that need
+// not be UTF-8, which QTemporaryDir could neither make nor remove.
+class NamedFolderCatalog {
+public:
+    explicit NamedFolderCatalog(const std::string& name) : dir_(platform::JoinPath(ui::PathBytes(root_.path()), name))
+    {
+        for (const char* folder : {"Pictures", "Disc", "Prices"})
+            testsupport::MakeFolder(platform::JoinPath(dir_, folder));
+        testsupport::Put(ListPath(), "Title,Named\r\nPage,Plug-ins\r\nTab,7A22\r\n");
+        testsupport::Put(platform::JoinPath(dir_, platform::JoinPath("Prices", "7A22.txt")), "=Acme,120\r\n");
+        testsupport::Put(platform::JoinPath(dir_, platform::JoinPath("Pictures", "7A22.jpg")), testsupport::MakeJpeg(320, 240));
+    }
+    ~NamedFolderCatalog()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(testsupport::FsPath(dir_), ignored);
+    }
+    NamedFolderCatalog(const NamedFolderCatalog&) = delete;
+    NamedFolderCatalog& operator=(const NamedFolderCatalog&) = delete;
+
+    std::string Path(const std::string& name) const { return platform::JoinPath(dir_, name); }
+    std::string ListPath() const { return Path("List.Tek"); }
+    // A copy of the file under a UTF-8 name, for the PDF tools' command line.
+    QString CopyOf(const std::string& name) const
+    {
+        const QString copy = root_.filePath(QString::fromStdString(name));
+        testsupport::Put(ui::PathBytes(copy), testsupport::Slurp(Path(name)));
+        return copy;
+    }
+
+private:
+    QTemporaryDir root_;
+    std::string dir_;
+};
+
+// Takes what the save dialog proposes, as a user pressing Save at once.
+class AcceptProposal {
+public:
+    AcceptProposal()
+    {
+        TTek::RunSaveDialog = [](QFileDialog& dialog) { return dialog.selectedFiles().value(0); };
+    }
+    ~AcceptProposal() { TTek::RunSaveDialog = saved_; }
+
+private:
+    std::function<QString(QFileDialog&)> saved_ = TTek::RunSaveDialog;
+};
+
+// Files written while it lives take at most bytes (0: no limit), as on a
+// full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit([[maybe_unused]] unsigned long bytes)
+    {
+#ifndef _WIN32
+        if (bytes == 0 || getrlimit(RLIMIT_FSIZE, &saved_) != 0)
+            return;
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        set_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
+#endif
+    }
+    ~FileSizeLimit()
+    {
+#ifndef _WIN32
+        if (set_) {
+            setrlimit(RLIMIT_FSIZE, &saved_);
+            std::signal(SIGXFSZ, handler_);
+        }
+#endif
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+#ifndef _WIN32
+    rlimit saved_ {};
+    void (*handler_)(int) = nullptr;
+    bool set_ = false;
+#endif
+};
+
+// Calls hook at every step of long work while it lives.
+class StepHook {
+public:
+    explicit StepHook(std::function<void(QProgressDialog&)> hook) { ui::LongWork::StepHook = std::move(hook); }
+    ~StepHook() { ui::LongWork::StepHook = {}; }
+    StepHook(const StepHook&) = delete;
+    StepHook& operator=(const StepHook&) = delete;
+};
+
 } // namespace
 
 class tst_CatalogExport : public QObject {
@@ -111,6 +218,10 @@ private slots:
     void pdfPicturesAreDecodedSmall();
     void longCatalogRunsOverPages();
     void printGoesToThePrinterTheDialogSetUp();
+    void exportBesideACatalogInAFolderNamedBeyondAscii_data();
+    void exportBesideACatalogInAFolderNamedBeyondAscii();
+    void pdfUnfinishedKeepsTheOldFile_data();
+    void pdfUnfinishedKeepsTheOldFile();
 };
 
 void tst_CatalogExport::summaryCsvInFileOrder()
@@ -125,7 +236,7 @@ void tst_CatalogExport::summaryCsvInFileOrder()
              {"Prices/" + QString::fromUtf8(name) + ".txt", "Cobalt,75\r\n\"Bay \"\"Surplus\"\"\",\"1,250.00\"\r\n"},
              {"Prices/7B Ger\xC3\xA4t.txt", "M\xFCller,9\r\n"}});
     fixture::Window window(catalog);
-    const QByteArray expected = "Module,Low ,Low Vendor,High,High Vendor\r\n"
+    const QByteArray expected = "\xEF\xBB\xBFModule,Low ,Low Vendor,High,High Vendor\r\n"
                                 + quoted + ",75,Cobalt,\"1,250.00\",\"Bay \"\"Surplus\"\"\"\r\n"
                                 "Blank,,,,\r\n"
                                 "7B Ger\xC3\xA4t,9,M\xC3\xBCller,9,M\xC3\xBCller\r\n";
@@ -269,6 +380,97 @@ void tst_CatalogExport::printGoesToThePrinterTheDialogSetUp()
     QVERIFY(errors.texts.isEmpty());
     QCOMPARE(PageCount(pdf), 2);
     VerifyInOrder(PageText(pdf, 1, 2), {"Fixture Catalog", "7A22", "Acme", "Info", "High Vendor"});
+}
+
+void tst_CatalogExport::exportBesideACatalogInAFolderNamedBeyondAscii_data()
+{
+    QTest::addColumn<QByteArray>("folder");
+    // The system's own encoding of "Résumé ß": UTF-8 names, or UTF-16 ones
+    // that a path through the ANSI code page would garble.
+    QTest::newRow("\u00E9 and \u00DF") << QByteArray("R\xC3\xA9sum\xC3\xA9 \xC3\x9F");
+    // Bytes that are not UTF-8, which no QString holds.
+    if (!platform::FileNamesAreText)
+        QTest::newRow("Latin-1 bytes") << QByteArray("Katalog f\xFCr Ger\xE4te");
+}
+
+void tst_CatalogExport::exportBesideACatalogInAFolderNamedBeyondAscii()
+{
+    QFETCH(QByteArray, folder);
+    const NamedFolderCatalog catalog(folder.toStdString());
+    fixture::ErrorRecorder errors;
+    TTek tek(std::vector<std::string>{catalog.ListPath()});
+    QCOMPARE(tek.Model.ModuleCount(), 1);
+    const AcceptProposal answer;
+
+    fixture::Trigger(tek.InfoList, QStringLiteral("Export Summary as CSV…"));
+    QCOMPARE(errors.texts, QStringList());
+    QCOMPARE(QByteArray::fromStdString(testsupport::Slurp(catalog.Path("List.csv"))),
+             QByteArray("\xEF\xBB\xBFModule,Low ,Low Vendor,High,High Vendor\r\n7A22,120,'=Acme,120,'=Acme\r\n"));
+
+    fixture::Trigger(tek.InfoList, QStringLiteral("Export Catalog as PDF…"));
+    QCOMPARE(errors.texts, QStringList());
+    const std::string pdf = testsupport::Slurp(catalog.Path("List.pdf"));
+    QVERIFY2(pdf.starts_with("%PDF-") && pdf.find("%%EOF", pdf.size() - 16) != std::string::npos,
+             pdf.substr(0, 16).c_str());
+    if (PopplerRuns) {
+        // The picture was found by its path's bytes too.
+        const QString copy = catalog.CopyOf("List.pdf");
+        QCOMPARE(Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), copy}).count(QLatin1Char('\n')), 3);
+        VerifyInOrder(PageText(copy, 1, 1), {"Named", "7A22", "=Acme", "120"});
+    }
+}
+
+void tst_CatalogExport::pdfUnfinishedKeepsTheOldFile_data()
+{
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<QStringList>("reported");
+    QTest::newRow("stopped once the progress showed") << true << QStringList();
+    // A file size limit is a POSIX means.
+    if (!platform::FileNamesAreText)
+        QTest::newRow("a full disk") << false << QStringList{"Stream write error."};
+}
+
+void tst_CatalogExport::pdfUnfinishedKeepsTheOldFile()
+{
+    QFETCH(bool, stop);
+    QFETCH(QStringList, reported);
+    QByteArray description;
+    for (int line = 1; line <= 300; ++line)
+        description += "Line " + QByteArray::number(line) + " of the description\r\n";
+    const fixture::Catalog catalog = ReportCatalog(description);
+    fixture::Window window(catalog);
+    fixture::ErrorRecorder errors;
+    const QString pdf = catalog.Path(QStringLiteral("catalog.pdf"));
+    fixture::WriteFile(pdf, "the old export");
+    const QStringList before = Entries(catalog.dir.path());
+    SaveAs answer(pdf);
+
+    // Slow pages: the first takes longer than the dialog waits, so it shows
+    // before the second, where Stop is pressed.
+    int steps = 0;
+    bool shown = false;
+    const StepHook hook([&](QProgressDialog& dialog) {
+        if (!stop)
+            return;
+        if (++steps == 1)
+            QTest::qSleep(ui::LongWork::ShowAfter + 100);
+        else if (dialog.isVisible()) {
+            shown = true;
+            dialog.cancel();
+        }
+    });
+    {
+        // The PDF's picture alone is larger than the disk takes.
+        const FileSizeLimit limit(stop ? 0 : 8192);
+        fixture::Trigger(window.tek->InfoList, QStringLiteral("Export Catalog as PDF…"));
+    }
+    if (stop) {
+        QVERIFY(shown);
+        QVERIFY2(steps == 2, qPrintable(QString::number(steps)));
+    }
+    QCOMPARE(errors.texts, reported);
+    QCOMPARE(fixture::ReadFile(pdf), QByteArray("the old export"));
+    QCOMPARE(Entries(catalog.dir.path()), before);
 }
 
 QTEST_MAIN(tst_CatalogExport)

@@ -9,6 +9,7 @@
 #include <QPagedPaintDevice>
 #include <QPageRanges>
 #include <QPainter>
+#include <QPrinter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextObjectInterface>
@@ -42,7 +43,7 @@ public:
         // The decode is for PictureDpi whatever the device's resolution.
         const double scale = PictureDpi / double(painter->device()->logicalDpiX());
         const QSize pixels = (onPage * scale).toSize().expandedTo(QSize(1, 1));
-        const QImage image = PictureAt(format.stringProperty(PicturePath).toStdString(), pixels);
+        const QImage image = PictureAt(format.property(PicturePath).toByteArray().toStdString(), pixels);
         if (!image.isNull()) {
             painter->setRenderHint(QPainter::SmoothPixmapTransform);
             painter->drawImage(rect, image);
@@ -100,7 +101,8 @@ void AddPicture(QTextCursor& cursor, const catalog::Module& module, double dpi)
     const QSizeF points = QSizeF(module.pictureSize.width, module.pictureSize.height).scaled(PictureBox, Qt::KeepAspectRatio);
     QTextCharFormat format;
     format.setObjectType(PictureObject);
-    format.setProperty(PicturePath, QString::fromStdString(module.picture.path));
+    // As bytes: a path that is not UTF-8 would not survive a QString.
+    format.setProperty(PicturePath, QByteArray::fromStdString(module.picture.path));
     format.setProperty(PicturePixels, points * (dpi / 72));
     cursor.insertBlock();
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
@@ -122,6 +124,16 @@ void AddModule(QTextCursor& cursor, const catalog::Catalog& model, const catalog
                         offer.Count() >= 2 ? QString::fromStdString(offer.Get(1)) : QString()});
     cursor.insertBlock();
     AddTable(cursor, captions.offers, rows);
+}
+
+Printed Stop(QPainter& painter, QPagedPaintDevice& device, Printed printed)
+{
+    // A printer's job is cancelled rather than sent with what was drawn.
+    if (auto* printer = dynamic_cast<QPrinter*>(&device))
+        printer->abort();
+    painter.end();
+    printed.status = Printed::Stopped;
+    return printed;
 }
 
 } // namespace
@@ -179,23 +191,31 @@ std::unique_ptr<QTextDocument> BuildDocument(const catalog::Catalog& model, cons
     return document;
 }
 
-int Print(const catalog::Catalog& model, const Captions& captions, QPagedPaintDevice& device)
+Printed Print(const catalog::Catalog& model, const Captions& captions, QPagedPaintDevice& device,
+              const Progress& progress)
 {
     // Text at the paper's very edge would be cut by most printers.
     if (device.pageLayout().margins().isNull())
         device.setPageMargins(PdfMargins, QPageLayout::Millimeter);
+    Printed printed;
     QPainter painter;
-    if (!painter.begin(&device))
-        return -1;
+    if (!painter.begin(&device)) {
+        printed.status = Printed::CannotOpen;
+        return printed;
+    }
     const QSizeF page(device.width(), device.height());
     const std::unique_ptr<QTextDocument> document = BuildDocument(model, captions, device, page);
     // The pages the print dialog chose; none chosen means all.
     const QPageRanges chosen = device.pageRanges();
-    int printed = 0;
-    for (int index = 0; index < document->pageCount(); ++index) {
-        if (!chosen.isEmpty() && !chosen.contains(index + 1))
-            continue;
-        if (printed++ > 0)
+    std::vector<int> pages;
+    for (int index = 0; index < document->pageCount(); ++index)
+        if (chosen.isEmpty() || chosen.contains(index + 1))
+            pages.push_back(index);
+    const int total = static_cast<int>(pages.size());
+    for (const int index : pages) {
+        if (progress && !progress(printed.pages, total))
+            return Stop(painter, device, printed);
+        if (printed.pages++ > 0)
             device.newPage();
         painter.save();
         const QRectF area(QPointF(0, index * page.height()), page);
@@ -206,7 +226,10 @@ int Print(const catalog::Catalog& model, const Captions& captions, QPagedPaintDe
         document->documentLayout()->draw(&painter, context);
         painter.restore();
     }
-    painter.end();
+    if (progress && !progress(printed.pages, total))
+        return Stop(painter, device, printed);
+    if (!painter.end())
+        printed.status = Printed::EndFailed;
     return printed;
 }
 

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QPagedPaintDevice;
@@ -49,9 +50,24 @@ QImage PictureAt(const std::string& path, QSize pixels);
 std::unique_ptr<QTextDocument> BuildDocument(const catalog::Catalog& model, const Captions& captions,
                                              QPaintDevice& device, QSizeF pageSize);
 
-// Prints the report on device (a printer or a PDF writer) and
-// returns how many were printed (only those the device's page ranges name,
-// when it names any); -1 when the device cannot be opened for painting.
-int Print(const catalog::Catalog& model, const Captions& captions, QPagedPaintDevice& device);
+// How far drawing the report has come: pages drawn of the pages to draw,
+// asked before each page and once more at the end; false stops it there.
+using Progress = std::function<bool(int done, int total)>;
+
+struct Printed {
+    enum Status {
+        Done,       // every page was drawn and the painting ended well
+        CannotOpen, // the device could not be opened for painting
+        Stopped,    // progress said stop; what was drawn is unfinished
+        EndFailed,  // ending the painting failed (the document is unfinished)
+    };
+    Status status = Done;
+    int pages = 0; // how many were drawn
+};
+
+// Prints the report on device (a printer or a PDF writer): only the pages the
+// device's page ranges name, when it names any.
+Printed Print(const catalog::Catalog& model, const Captions& captions, QPagedPaintDevice& device,
+              const Progress& progress = {});
 
 } // namespace report

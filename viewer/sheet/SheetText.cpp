@@ -1,6 +1,7 @@
 #include "sheet/SheetText.h"
 
-#include <QFile>
+#include "ui/PathBytes.h"
+
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -26,7 +27,7 @@ QString CaptionText(const std::string& bytes, catalog::TextEncoding encoding)
 
 QString PathText(const std::string& path)
 {
-    return QFile::decodeName(QByteArray::fromStdString(path));
+    return ui::PathText(path);
 }
 
 QString DocumentText(const QTextDocument& document)

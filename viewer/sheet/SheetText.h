@@ -24,7 +24,8 @@ QString ToQString(const std::string& bytes, catalog::TextEncoding encoding);
 inline constexpr int CaptionLength = 256;
 QString CaptionText(const std::string& bytes, catalog::TextEncoding encoding);
 
-// A file path (bytes, as the file system takes them) for display.
+// A file path (bytes, as the file system takes them) for display
+// (ui::PathText).
 QString PathText(const std::string& path);
 
 // The document's text exactly: blocks joined by CR LF, nothing added after

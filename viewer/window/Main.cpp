@@ -17,7 +17,6 @@
 
 #include "catalog/Number.h"
 #include "platform/Locale.h"
-#include "platform/Paths.h"
 #include "ui/ErrorReport.h"
 #include "ui/LongWork.h"
 #include "ui/PathBytes.h"
@@ -25,7 +24,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QTreeView>
@@ -58,11 +56,8 @@ namespace {
 std::vector<std::string> FileNames(const QStringList& texts)
 {
     std::vector<std::string> names;
-    // Where names are text (Windows), a path is that text with the system's
-    // separators; elsewhere the bytes the file system holds.
     for (const QString& text : texts)
-        names.push_back(platform::FileNamesAreText ? QDir::toNativeSeparators(text).toStdString()
-                                                   : QFile::encodeName(text).toStdString());
+        names.push_back(ui::PathBytes(text));
     return names;
 }
 

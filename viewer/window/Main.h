@@ -51,7 +51,7 @@ public:
     // exactly as given, whatever its encoding. An error while reading the
     // catalog is reported and the window keeps what was read before it.
     explicit TTek(const std::vector<std::string>& arguments, QWidget* parent = nullptr);
-    // The same with the arguments as text, encoded as file names.
+    // The same with the arguments as text, turned into paths by ui::PathBytes.
     explicit TTek(const QStringList& arguments, QWidget* parent = nullptr);
     ~TTek() override;
 
@@ -143,12 +143,15 @@ public:
     static bool HasCharts();
     void ShowPriceChart();
     void ShowOffersChart(int module);
-    // The Info list's rows in file order as CSV, UTF-8, to a file the user
-    // names. Throws EFCreateError or EWriteError when it cannot be written.
+    // The Info list's rows in file order as CSV (catalog::SummaryCsv) to a
+    // file the user names, proposed beside the catalog. Throws EFCreateError
+    // or EWriteError when it cannot be written.
     void ExportSummaryCsv();
     // The whole catalog as a report, to a printer the user picks, or to a
-    // PDF file the user names. Throws EFCreateError when the output cannot
-    // be opened.
+    // PDF file the user names (through the atomic replace, as is a printer's
+    // PDF file). Long work shows progress with Stop (ui::LongWork); a stop
+    // writes nothing. Throws EFCreateError when the output cannot be opened,
+    // EWriteError when it could not be written whole.
     void PrintCatalog();
     void ExportCatalogPdf();
 
