@@ -263,8 +263,7 @@ bool Catalog::SaveChanges(const SaveHooks& hooks)
                 changed = false;
                 return;
             case ConflictChoice::WriteBeside: {
-                const std::string beside = ConflictPath(file.path, ConflictStamp());
-                WriteFileBytes(beside, bytes);
+                const std::string beside = WriteBeside(file.path, ConflictStamp(), bytes);
                 if (hooks.onWrittenBeside)
                     hooks.onWrittenBeside(beside);
                 return;
@@ -305,17 +304,44 @@ bool Catalog::SaveChanges(const SaveHooks& hooks)
     return true;
 }
 
-std::string ConflictPath(const std::string& path, const std::string& stamp)
+namespace {
+
+// The conflict name of path with the given number; the first has none.
+std::string ConflictName(const std::string& path, const std::string& stamp, int number)
 {
     const std::string suffix = ".txt";
     std::string stem = path;
     if (stem.size() >= suffix.size() && stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0)
         stem.resize(stem.size() - suffix.size());
     stem += ".conflict-" + stamp;
-    std::string candidate = stem + suffix;
-    for (int number = 2; platform::NamesAnything(candidate); ++number)
-        candidate = stem + "-" + std::to_string(number) + suffix;
-    return candidate;
+    return number < 2 ? stem + suffix : stem + "-" + std::to_string(number) + suffix;
+}
+
+} // namespace
+
+std::string ConflictPath(const std::string& path, const std::string& stamp)
+{
+    int number = 1;
+    while (platform::NamesAnything(ConflictName(path, stamp, number)))
+        ++number;
+    return ConflictName(path, stamp, number);
+}
+
+std::string WriteBeside(const std::string& path, const std::string& stamp, const std::string& bytes)
+{
+    for (int number = 1;; ++number) {
+        const std::string candidate = ConflictName(path, stamp, number);
+        switch (platform::CreateNewFile(candidate, bytes, path)) {
+        case platform::CreateResult::Ok:
+            return candidate;
+        case platform::CreateResult::Exists:
+            continue; // taken, perhaps just now by another program
+        case platform::CreateResult::CannotCreate:
+            throw EFCreateError(candidate);
+        case platform::CreateResult::WriteFailed:
+            throw EWriteError();
+        }
+    }
 }
 
 std::string ConflictStamp()

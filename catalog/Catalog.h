@@ -103,7 +103,7 @@ enum class ConflictChoice {
     Replace,     // write ours over it
     KeepOther,   // keep theirs; our changes to that file are dropped
     Cancel,      // stop saving here
-    WriteBeside, // keep theirs and write ours beside it (ConflictPath)
+    WriteBeside, // keep theirs and write ours beside it (see WriteBeside)
 };
 
 struct SaveHooks {
@@ -182,6 +182,13 @@ private:
 // "<name>.conflict-<YYYYMMDD-HHMMSS>.txt" (its ".txt" replaced), with the
 // local time stamp given; "-2", "-3", ... added while that name is taken.
 std::string ConflictPath(const std::string& path, const std::string& stamp);
+
+// Writes bytes beside path under the first free name ConflictPath would give,
+// as a new file with path's permission bits: a name that another program
+// takes meanwhile is never written over, the next number is tried. Returns
+// the path written. Throws EFCreateError for a name that cannot be created,
+// EWriteError when the data cannot all be written (nothing stays then).
+std::string WriteBeside(const std::string& path, const std::string& stamp, const std::string& bytes);
 
 // The local time now as YYYYMMDD-HHMMSS.
 std::string ConflictStamp();

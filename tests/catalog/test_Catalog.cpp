@@ -478,6 +478,61 @@ TEST(CatalogSave, ConflictPathNames)
     EXPECT_EQ(catalog::ConflictStamp().size(), stamp.size());
 }
 
+// A copy beside is a new file: a name taken (by a file, or by a dangling link
+// that would lead the write elsewhere) is never written over or through.
+TEST(CatalogSave, WriteBesideTakesTheNextFreeName)
+{
+    CatalogFolder folder;
+    const std::string stamp = "20261215-101500";
+    folder.Write("Prices/A.txt", "original");
+    folder.Write("Prices/A.conflict-20261215-101500.txt", "taken");
+    const std::string link = folder.File("Prices/A.conflict-20261215-101500-2.txt");
+    if (testsupport::HasPosixFileKinds)
+        ASSERT_TRUE(testsupport::MakeSymlink("elsewhere.txt", link));
+    else
+        folder.Write("Prices/A.conflict-20261215-101500-2.txt", "taken");
+
+    EXPECT_EQ(catalog::WriteBeside(folder.File("Prices/A.txt"), stamp, "mine"),
+              folder.File("Prices/A.conflict-20261215-101500-3.txt"));
+    EXPECT_EQ(Slurp(folder.File("Prices/A.conflict-20261215-101500-3.txt")), "mine");
+    EXPECT_EQ(Slurp(folder.File("Prices/A.conflict-20261215-101500.txt")), "taken");
+    EXPECT_FALSE(platform::NamesAnything(folder.File("Prices/elsewhere.txt")));
+    EXPECT_EQ(Slurp(folder.File("Prices/A.txt")), "original");
+
+    EXPECT_THROW(catalog::WriteBeside(folder.File("Missing/A.txt"), stamp, "mine"), catalog::EFCreateError);
+}
+
+// The user's version beside a private file is as private as the file.
+TEST(CatalogSave, ConflictCopyHasThePermissionBitsOfTheFile)
+{
+    if (!testsupport::HasPosixFileKinds)
+        GTEST_SKIP() << "no POSIX permission bits";
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0664)}) {
+        SCOPED_TRACE(mode);
+        CatalogFolder folder;
+        folder.Write("List.Tek", "Page,P\r\nTab,M\r\n");
+        folder.Write("Prices/M.txt", "Acme,100\r\n");
+        folder.Age("Prices/M.txt");
+        catalog::Catalog model = Loaded(folder);
+        folder.Write("Prices/M.txt", "Other,7\r\n");
+        ASSERT_EQ(::chmod(folder.File("Prices/M.txt").c_str(), mode), 0);
+        model.AddOffer(0, "Mine", "5");
+        model.MarkPricesChanged(0);
+
+        std::vector<std::string> beside;
+        catalog::SaveHooks hooks; // nobody to ask: written beside
+        hooks.onWrittenBeside = [&](const std::string& path) { beside.push_back(path); };
+        const mode_t mask = ::umask(022); // a mask that would open a 0600 file to others
+        EXPECT_TRUE(model.SaveChanges(hooks));
+        ::umask(mask);
+        ASSERT_EQ(beside.size(), 1u);
+        struct stat st {};
+        ASSERT_EQ(::stat(beside[0].c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode);
+        EXPECT_EQ(Slurp(beside[0]), "Acme,100\r\nMine,5\r\n");
+    }
+}
+
 // A file holding a NUL is shown up to it and never written: saving it would
 // drop everything behind the NUL.
 TEST(CatalogSave, NeverWritesAFileCutAtANul)
