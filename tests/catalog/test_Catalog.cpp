@@ -460,6 +460,64 @@ TEST(CatalogSave, FileCreatedSinceLoadingIsAConflict)
     EXPECT_EQ(Slurp(beside[0]), "mine");
 }
 
+// Two "Tab" records of one name, here in two categories, name the same
+// files: one text that both modules show and edit, written once, and our
+// own write is never taken for another program's.
+TEST(CatalogEdit, ModulesOfOneNameShareTheirFiles)
+{
+    CatalogFolder folder;
+    folder.Write("List.Tek", "Page,A\r\nTab,7A26\r\nTab,Other\r\nPage,B\r\nTab,7A26\r\nTab,7A26\r\n");
+    folder.Write("Prices/7A26.txt", "Acme,300\r\nBolt,250\r\n");
+    folder.Write("Disc/7A26.txt", "first\r\n");
+    folder.Age("Prices/7A26.txt");
+    folder.Age("Disc/7A26.txt");
+    catalog::Catalog model = Loaded(folder);
+    ASSERT_FALSE(model.loadError);
+    EXPECT_EQ(model.Sharers(0), (std::vector<int>{2, 3}));
+    EXPECT_EQ(model.Sharers(3), (std::vector<int>{0, 2}));
+    EXPECT_TRUE(model.Sharers(1).empty());
+    EXPECT_EQ(model.At(2).offers.size(), 2u);
+
+    // Module 1's price changed, an offer inserted in module 2's list, the
+    // description typed in module 3: every module shows all of it.
+    model.SetOffer(0, 0, "Acme", "280");
+    model.MarkPricesChanged(0);
+    EXPECT_EQ(model.AddOffer(2, "Cole", "260"), 2);
+    model.MarkPricesChanged(2);
+    model.Summarize(2);
+    model.SetDescription(3, "second\r\n");
+    for (const int module : {0, 2, 3}) {
+        SCOPED_TRACE(module);
+        const catalog::Module& data = model.At(module);
+        EXPECT_EQ(data.offers.size(), 3u);
+        EXPECT_EQ(data.offers.Field(0, 1), "280");
+        EXPECT_EQ(data.descriptionText, "second\r\n");
+        EXPECT_TRUE(data.pricesChanged && data.descriptionChanged);
+        EXPECT_EQ(model.SummaryCells(module), (std::vector<std::string>{"250", "Bolt", "280", "Acme"}));
+    }
+    EXPECT_FALSE(model.At(1).pricesChanged || model.At(1).descriptionChanged);
+
+    int asked = 0;
+    catalog::SaveHooks hooks;
+    hooks.onConflict = [&](const catalog::Module&, const catalog::ModuleFile&) {
+        ++asked;
+        return ConflictChoice::KeepOther;
+    };
+    EXPECT_TRUE(model.SaveChanges(hooks));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(Slurp(folder.File("Prices/7A26.txt")), "Acme,280\r\nBolt,250\r\nCole,260\r\n");
+    EXPECT_EQ(Slurp(folder.File("Disc/7A26.txt")), "second\r\n");
+    EXPECT_TRUE(model.At(3).prices.identity == platform::IdentityOf(folder.File("Prices/7A26.txt")));
+
+    // Saved again after one more edit: still no question, still one text.
+    model.DeleteOffer(3, 1);
+    model.MarkPricesChanged(3);
+    EXPECT_TRUE(model.SaveChanges(hooks));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(Slurp(folder.File("Prices/7A26.txt")), "Acme,280\r\nCole,260\r\n");
+    EXPECT_EQ(Slurp(folder.File("Disc/7A26.txt")), "second\r\n");
+}
+
 TEST(CatalogSave, ConflictPathNames)
 {
     CatalogFolder folder;
