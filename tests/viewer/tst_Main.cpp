@@ -95,6 +95,7 @@ private slots:
     void buildsOnDemand();
     void neighboursPicturesPrefetched();
     void sheetsDroppedAndRebuilt();
+    void outerBounds();
     void sheetText();
 };
 
@@ -758,6 +759,18 @@ void tst_Main::sheetsDroppedAndRebuilt()
 
     const ModuleSheet* again = ShowSheet(*tek, 0);
     QCOMPARE(sheet::MemoText(*again->Memo), QStringLiteral("old new"));
+}
+
+// The start size and place are the window's outer bounds, frame included.
+void tst_Main::outerBounds()
+{
+    Catalog catalog;
+    catalog.List("Page,P\r\nTab,A\r\n");
+    const auto tek = Open(catalog.ListPath());
+    tek->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tek.get()));
+    QCOMPARE(tek->frameGeometry(), QRect(QPoint(298, 122), QSize(545, 398)));
+    QVERIFY(tek->geometry() != tek->frameGeometry()); // the offscreen platform draws a frame
 }
 
 QTEST_MAIN(tst_Main)

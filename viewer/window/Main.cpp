@@ -320,6 +320,21 @@ void TTek::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
+void TTek::showEvent(QShowEvent* event)
+{
+    // The frame is known only once the window exists; the position already
+    // places the frame, the size so far was the client area's.
+    if (!framed_ && isWindow()) {
+        framed_ = true;
+        const QRect outer = frameGeometry();
+        const QRect client = geometry();
+        resize(layout::WindowSize.shrunkBy(QMargins(client.left() - outer.left(), client.top() - outer.top(),
+                                                    outer.right() - client.right(),
+                                                    outer.bottom() - client.bottom())));
+    }
+    QWidget::showEvent(event);
+}
+
 void TTek::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LocaleChange)

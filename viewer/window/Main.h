@@ -168,6 +168,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Re-reads the decimal separator when the locale changes.
     void changeEvent(QEvent* event) override;
+    // At the first show, sizes the window so that its outer bounds, frame
+    // included, are the design's start size.
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Keeps the number of built sheets and category pages bounded.
@@ -190,4 +193,5 @@ private:
     std::list<int> shownCategories_;     // built category pages, likewise
     std::vector<int> tabOf_;             // per module, its tab in its category
     QSize panelSize_;                    // the image panel of the sheet laid out last
+    bool framed_ = false;                // sized for its frame (showEvent)
 };
