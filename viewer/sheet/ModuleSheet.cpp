@@ -17,8 +17,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -141,6 +145,11 @@ ModuleSheet::ModuleSheet(SheetEvents& events, catalog::Catalog& model, int modul
     Memo->installEventFilter(this);
 }
 
+ModuleSheet::~ModuleSheet()
+{
+    events_.SheetDropped(*this);
+}
+
 SheetSplitter* ModuleSheet::VerticalSplitter() const
 {
     return static_cast<SheetSplitter*>(Splitter1->splitter());
@@ -177,6 +186,68 @@ void ModuleSheet::SelectRow(int row)
     PriceList->setAutoScroll(autoScroll);
 }
 
+SheetState ModuleSheet::State() const
+{
+    SheetState state;
+    state.selectedRow = SelectedRow();
+    const QTextCursor cursor = Memo->textCursor();
+    state.memoCursor = cursor.position();
+    state.memoAnchor = cursor.anchor();
+    state.memoScroll = Memo->verticalScrollBar()->value();
+    // Not laid out since it was restored: what it was given still holds.
+    state.priceScrollX = scrollPending_ ? restored_.priceScrollX : PriceList->horizontalScrollBar()->value();
+    state.priceScrollY = scrollPending_ ? restored_.priceScrollY : PriceList->verticalScrollBar()->value();
+    if (scrollPending_)
+        state.memoScroll = restored_.memoScroll;
+    for (int column = 0; column < 2; ++column)
+        state.priceColumns[column] = PriceList->columnWidth(column);
+    state.image = Image->Drawn ? Image->size() : keptImage_;
+    return state;
+}
+
+void ModuleSheet::Restore(const SheetState& state)
+{
+    if (state.selectedRow >= 0 && state.selectedRow < Prices->rowCount())
+        SelectRow(state.selectedRow);
+    SetMemoSelection(state.memoAnchor, state.memoCursor);
+    for (int column = 0; column < 2; ++column)
+        if (state.priceColumns[column] > 0)
+            PriceList->setColumnWidth(column, state.priceColumns[column]);
+    keptImage_ = state.image;
+    if (!keptImage_.isEmpty() && !Image->Drawn)
+        Image->setGeometry(QRect(QPoint(), keptImage_));
+    restored_ = state;
+    scrollPending_ = true;
+}
+
+void ModuleSheet::SetMemoSelection(int anchor, int cursor)
+{
+    const int end = Memo->document()->characterCount() - 1;
+    QTextCursor selection(Memo->document());
+    selection.setPosition(std::clamp(anchor, 0, end));
+    selection.setPosition(std::clamp(cursor, 0, end), QTextCursor::KeepAnchor);
+    Memo->setTextCursor(selection);
+}
+
+void ModuleSheet::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!scrollPending_)
+        return;
+    // Scroll ranges are known only once the controls have their sizes.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!scrollPending_)
+                return;
+            scrollPending_ = false;
+            Memo->verticalScrollBar()->setValue(restored_.memoScroll);
+            PriceList->horizontalScrollBar()->setValue(restored_.priceScrollX);
+            PriceList->verticalScrollBar()->setValue(restored_.priceScrollY);
+        },
+        Qt::QueuedConnection);
+}
+
 bool ModuleSheet::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == PriceList && event->type() == QEvent::KeyPress) {
@@ -187,8 +258,9 @@ bool ModuleSheet::eventFilter(QObject* watched, QEvent* event)
     if (watched == ImagePanel && event->type() == QEvent::Resize) {
         // Until first drawn the image takes its panel's whole client area: a
         // sheet is laid out only when first shown, so that is where it starts.
+        // A sheet built again starts from the size its image had before.
         if (!Image->Drawn)
-            Image->setGeometry(ImagePanel->rect());
+            Image->setGeometry(keptImage_.isEmpty() ? ImagePanel->rect() : QRect(QPoint(), keptImage_));
         ui::RunReported([&] { events_.ResizeImagePanel(*this); });
         return false;
     }

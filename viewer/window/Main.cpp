@@ -12,6 +12,7 @@
 #include "sheet/SheetText.h"
 #include "sheet/WindowLayout.h"
 #include "tabs/PageControl.h"
+#include "tabs/TabStrip.h"
 #include "window/FindNavigator.h"
 #include "window/PictureDrop.h"
 
@@ -149,6 +150,7 @@ void TTek::FormCreate(const std::vector<std::string>& arguments)
 
     sheets_.assign(Model.modules.size(), nullptr);
     categoryCurrent_.assign(Model.categories.size(), 0);
+    categoryScroll_.assign(Model.categories.size(), 0);
     tabOf_.assign(Model.modules.size(), 0);
     for (const catalog::Category& category : Model.categories)
         for (std::size_t tab = 0; tab < category.modules.size(); ++tab)
@@ -176,6 +178,7 @@ QWidget* TTek::CreatePage(int category)
     // after its page was dropped and built again.
     if (!members.empty())
         modules->setCurrentIndex(categoryCurrent_[static_cast<std::size_t>(category)]);
+    modules->tabStrip()->startScrolled(categoryScroll_[static_cast<std::size_t>(category)]);
     const auto shown = [this, category](int tab) {
         categoryCurrent_[static_cast<std::size_t>(category)] = tab;
         SheetShown(Model.categories[static_cast<std::size_t>(category)].modules[static_cast<std::size_t>(tab)]);
@@ -190,6 +193,10 @@ ModuleSheet* TTek::CreateTab(int module)
     auto* sheet = new ModuleSheet(*this, Model, module, SidePanelLevel, MemoLevel);
     AddPriceListMenu(*sheet);
     sheets_[static_cast<std::size_t>(module)] = sheet;
+    if (const auto kept = sheetStates_.find(module); kept != sheetStates_.end()) {
+        sheet->Restore(kept->second);
+        sheetStates_.erase(kept);
+    }
     // The sheet is laid out like the one before it: its picture's decode can
     // start now rather than at its first paint.
     PrefetchPicture(module, panelSize_);
@@ -235,6 +242,11 @@ void TTek::MemoChange(ModuleSheet& sheet)
 {
     Model.MarkDescriptionChanged(sheet.Module());
     Find->ModuleEdited(sheet.Module());
+}
+
+void TTek::SheetDropped(ModuleSheet& sheet)
+{
+    sheetStates_[sheet.Module()] = sheet.State();
 }
 
 void TTek::SheetShown(int module)
@@ -301,6 +313,8 @@ void TTek::DropCategory(int category)
     for (const int module : Model.categories[static_cast<std::size_t>(category)].modules)
         if (ModuleSheet* sheet = Sheet(module))
             sheet->CommitMemo();
+    if (const PageControl* modules = ModulePagesOf(Page->widget(PageIndexOf(category))))
+        categoryScroll_[static_cast<std::size_t>(category)] = modules->tabStrip()->scrollOffset();
     Page->dropPage(PageIndexOf(category));
 }
 
