@@ -133,6 +133,8 @@ ModuleSheet::ModuleSheet(SheetEvents& events, catalog::Catalog& model, int modul
     pricesEditable_ = data.prices.Writable();
 
     connect(Memo, &QPlainTextEdit::textChanged, this, [this] {
+        if (fillingMemo_)
+            return;
         memoEdited_ = true;
         events_.MemoChange(*this);
     });
@@ -246,6 +248,27 @@ void ModuleSheet::showEvent(QShowEvent* event)
             PriceList->verticalScrollBar()->setValue(restored_.priceScrollY);
         },
         Qt::QueuedConnection);
+}
+
+void ModuleSheet::FollowOffers()
+{
+    const int row = SelectedRow();
+    Prices->Reload();
+    SelectRow(row < Prices->rowCount() ? row : Prices->rowCount() - 1);
+}
+
+void ModuleSheet::FollowDescription()
+{
+    const std::string& text = model_.At(module_).descriptionText;
+    if (memoEdited_ || sheet::MemoText(*Memo).toStdString() == text)
+        return;
+    const QTextCursor cursor = Memo->textCursor();
+    const int scroll = Memo->verticalScrollBar()->value();
+    fillingMemo_ = true;
+    Memo->setPlainText(sheet::TextForMemo(QString::fromStdString(text)));
+    fillingMemo_ = false;
+    SetMemoSelection(cursor.anchor(), cursor.position());
+    Memo->verticalScrollBar()->setValue(scroll);
 }
 
 bool ModuleSheet::eventFilter(QObject* watched, QEvent* event)

@@ -73,6 +73,13 @@ public:
     SheetState State() const;
     void Restore(const SheetState& state);
 
+    // Shows what the model now holds after an edit made through another
+    // module that shares this one's files: the offers, and the description
+    // unless the memo has typing not yet committed. The selected row and the
+    // caret stay where they were, as far as the new text allows.
+    void FollowOffers();
+    void FollowDescription();
+
 protected:
     // Routes the controls' events to the window's handlers (SheetEvents): a key press on the
     // price list to ListKeyDown, a resize of the image panel to
@@ -87,6 +94,7 @@ private:
     int module_;
     bool pricesEditable_ = true;
     bool memoEdited_ = false;
+    bool fillingMemo_ = false;
     QSize keptImage_;       // the image control's size before this sheet was built, if drawn then
     bool scrollPending_ = false; // Restore's scroll positions wait for the first layout
     SheetState restored_;

@@ -242,6 +242,8 @@ void TTek::MemoChange(ModuleSheet& sheet)
 {
     Model.MarkDescriptionChanged(sheet.Module());
     Find->ModuleEdited(sheet.Module());
+    for (const int other : Model.Sharers(sheet.Module()))
+        Find->ModuleEdited(other);
 }
 
 void TTek::SheetDropped(ModuleSheet& sheet)
@@ -249,8 +251,23 @@ void TTek::SheetDropped(ModuleSheet& sheet)
     sheetStates_[sheet.Module()] = sheet.State();
 }
 
+void TTek::ShowSharedText(int module)
+{
+    if (Model.At(module).nextSharer < 0)
+        return;
+    std::vector<int> group = Model.Sharers(module);
+    group.push_back(module);
+    for (const int member : group)
+        if (ModuleSheet* sheet = Sheet(member))
+            sheet->CommitMemo();
+    for (const int member : group)
+        if (ModuleSheet* sheet = Sheet(member))
+            sheet->FollowDescription();
+}
+
 void TTek::SheetShown(int module)
 {
+    ShowSharedText(module);
     shownSheets_.remove(module);
     shownSheets_.push_front(module);
     // Drops the least recently shown sheets that are not in front of their
@@ -297,6 +314,9 @@ void TTek::PrefetchPicture(int module, QSize panel)
 
 void TTek::CategoryShown(int category)
 {
+    const std::vector<int>& members = Model.categories[static_cast<std::size_t>(category)].modules;
+    if (!members.empty())
+        ShowSharedText(members[static_cast<std::size_t>(categoryCurrent_[static_cast<std::size_t>(category)])]);
     shownCategories_.remove(category);
     shownCategories_.push_front(category);
     while (static_cast<int>(shownCategories_.size()) > KeptCategories) {

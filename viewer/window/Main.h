@@ -188,6 +188,10 @@ private:
     void PrefetchNeighbours(int module);
     // Starts decoding a module's picture for an image panel of that size.
     void PrefetchPicture(int module, QSize panel);
+    // Before a module's sheet comes to the front: what was typed into the
+    // sheets of modules sharing its files goes to the model, and every built
+    // sheet of them shows it.
+    void ShowSharedText(int module);
     // Asks for a file to write through RunSaveDialog; empty when cancelled.
     std::string AskSavePath(const QString& caption, const QString& filter, const QString& suffix);
     report::Captions ReportCaptions();
