@@ -138,18 +138,12 @@ void Catalog::AddModule(const std::string& name, const LoadOptions& options)
     if (module.namesFiles) {
         const auto [seen, first] = lastOfName_.try_emplace(name, index);
         if (!first) {
-            // The same files again: one text for both, read once.
+            // The same files again: one text for both, read once. Only the
+            // category tells the two apart.
             Module& earlier = At(seen->second);
-            module.picture = earlier.picture;
-            module.description = earlier.description;
-            module.prices = earlier.prices;
-            module.pictureSize = earlier.pictureSize;
-            module.aspectRatio = earlier.aspectRatio;
-            module.descriptionText = earlier.descriptionText;
-            module.descriptionEncoding = earlier.descriptionEncoding;
-            module.offers = earlier.offers;
-            module.pricesEncoding = earlier.pricesEncoding;
-            module.summary = earlier.summary;
+            const int category = module.category;
+            module = earlier;
+            module.category = category;
             module.nextSharer = earlier.nextSharer < 0 ? seen->second : earlier.nextSharer;
             earlier.nextSharer = index;
             seen->second = index;
