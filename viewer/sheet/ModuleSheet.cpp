@@ -195,15 +195,20 @@ SheetState ModuleSheet::State() const
     const QTextCursor cursor = Memo->textCursor();
     state.memoCursor = cursor.position();
     state.memoAnchor = cursor.anchor();
-    state.memoScroll = Memo->verticalScrollBar()->value();
     // Not laid out since it was restored: what it was given still holds.
+    state.memoScroll = scrollPending_ ? restored_.memoScroll : Memo->verticalScrollBar()->value();
     state.priceScrollX = scrollPending_ ? restored_.priceScrollX : PriceList->horizontalScrollBar()->value();
     state.priceScrollY = scrollPending_ ? restored_.priceScrollY : PriceList->verticalScrollBar()->value();
-    if (scrollPending_)
-        state.memoScroll = restored_.memoScroll;
+    // What a sheet is built with anyway is left at the default, so a sheet
+    // nobody touched keeps nothing.
     for (int column = 0; column < 2; ++column)
-        state.priceColumns[column] = PriceList->columnWidth(column);
-    state.image = Image->Drawn ? Image->size() : keptImage_;
+        if (PriceList->columnWidth(column) != layout::PriceColumnWidths[column])
+            state.priceColumns[column] = PriceList->columnWidth(column);
+    // Only a picture that is not fitted to its panel keeps its size.
+    const catalog::Module& data = model_.At(module_);
+    const bool fitted = data.aspectRatio > 1000 || data.pictureSize.width < data.pictureSize.height;
+    if (data.HasPicture() && !fitted)
+        state.image = Image->Drawn ? Image->size() : keptImage_;
     return state;
 }
 

@@ -13,11 +13,15 @@ struct SheetState {
     int memoCursor = 0;
     int memoAnchor = 0;
     int memoScroll = 0;
-    // The price list's scroll positions and its two column widths.
+    // The price list's scroll positions and its two column widths (0: as
+    // built).
     int priceScrollX = 0;
     int priceScrollY = 0;
     int priceColumns[2] = {0, 0};
-    // The image control's size once drawn: a square picture keeps the size it
-    // was first given; empty while not drawn yet.
+    // The image control's size once drawn, for a square picture, which keeps
+    // the size it was first given; empty otherwise.
     QSize image;
+
+    // A sheet left as it was built: nothing worth keeping.
+    bool operator==(const SheetState&) const = default;
 };

@@ -248,7 +248,13 @@ void TTek::MemoChange(ModuleSheet& sheet)
 
 void TTek::SheetDropped(ModuleSheet& sheet)
 {
-    sheetStates_[sheet.Module()] = sheet.State();
+    // Kept only where it differs from a new sheet's, so flipping through
+    // thousands of sheets keeps nothing for them.
+    const SheetState state = sheet.State();
+    if (state == SheetState())
+        sheetStates_.erase(sheet.Module());
+    else
+        sheetStates_[sheet.Module()] = state;
 }
 
 void TTek::ShowSharedText(int module)
