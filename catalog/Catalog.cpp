@@ -132,6 +132,7 @@ void Catalog::Load(const std::string& path, const LoadOptions& options)
     } catch (...) {
         loadError = std::current_exception();
     }
+    lastOfName_ = {};
 }
 
 void Catalog::AddModule(const std::string& name, const LoadOptions& options, const ModuleFolders& folders)
@@ -150,6 +151,22 @@ void Catalog::AddModule(const std::string& name, const LoadOptions& options, con
     module.picture.path = std::move(paths.picture);
     module.description.path = std::move(paths.description);
     module.prices.path = std::move(paths.prices);
+
+    if (module.namesFiles) {
+        const auto [seen, first] = lastOfName_.try_emplace(name, index);
+        if (!first) {
+            // The same files again: one text for both, read once. Only the
+            // category tells the two apart.
+            Module& earlier = At(seen->second);
+            const int category = module.category;
+            module = earlier;
+            module.category = category;
+            module.nextSharer = earlier.nextSharer < 0 ? seen->second : earlier.nextSharer;
+            earlier.nextSharer = index;
+            seen->second = index;
+            return;
+        }
+    }
 
     ModuleFile* current = &module.picture;
     try {
@@ -175,11 +192,39 @@ void Catalog::AddModule(const std::string& name, const LoadOptions& options, con
     }
 }
 
+template <class Apply> void Catalog::ForSharing(int module, Apply apply)
+{
+    apply(At(module));
+    for (int other = At(module).nextSharer; other >= 0 && other != module; other = At(other).nextSharer)
+        apply(At(other));
+}
+
+std::vector<int> Catalog::Sharers(int module) const
+{
+    std::vector<int> sharers;
+    for (int other = At(module).nextSharer; other >= 0 && other != module; other = At(other).nextSharer)
+        sharers.push_back(other);
+    return sharers;
+}
+
+void Catalog::SyncSharers(int module)
+{
+    const Module& source = At(module);
+    for (const int other : Sharers(module)) {
+        Module& target = At(other);
+        target.description = source.description;
+        target.prices = source.prices;
+        target.descriptionEncoding = source.descriptionEncoding;
+        target.pricesEncoding = source.pricesEncoding;
+        target.descriptionChanged = source.descriptionChanged;
+        target.pricesChanged = source.pricesChanged;
+    }
+}
+
 void Catalog::SetOffer(int module, int row, const std::string& vendor, const std::string& price)
 {
     ++revision;
-    OfferList& offers = At(module).offers;
-    const PriceRow offer = offers.at(static_cast<std::size_t>(row));
+    const PriceRow offer = At(module).offers.at(static_cast<std::size_t>(row));
     if (offer.Count() < 2) {
         EStringListError error(0);
         error.SetFile(At(module).prices.path);
@@ -188,42 +233,57 @@ void Catalog::SetOffer(int module, int row, const std::string& vendor, const std
     TextList fields{vendor, price};
     for (int field = 2; field < offer.Count(); ++field)
         fields.Add(offer.Get(field));
-    offers.Set(static_cast<std::size_t>(row), fields);
+    ForSharing(module, [&](Module& target) { target.offers.Set(static_cast<std::size_t>(row), fields); });
 }
 
 int Catalog::AddOffer(int module, const std::string& vendor, const std::string& price)
 {
     ++revision;
-    OfferList& offers = At(module).offers;
-    offers.push_back(PriceRow{vendor, price});
-    return static_cast<int>(offers.size()) - 1;
+    ForSharing(module, [&](Module& target) { target.offers.push_back(PriceRow{vendor, price}); });
+    return static_cast<int>(At(module).offers.size()) - 1;
 }
 
 void Catalog::DeleteOffer(int module, int row)
 {
     ++revision;
-    At(module).offers.erase(static_cast<std::size_t>(row));
+    ForSharing(module, [&](Module& target) { target.offers.erase(static_cast<std::size_t>(row)); });
+}
+
+void Catalog::MarkPricesChanged(int module)
+{
+    ++revision;
+    ForSharing(module, [](Module& target) { target.pricesChanged = true; });
 }
 
 void Catalog::SetDescription(int module, std::string text)
 {
     ++revision;
-    Module& target = At(module);
-    target.descriptionText = std::move(text);
-    target.descriptionChanged = true;
+    ForSharing(module, [&](Module& target) {
+        if (&target != &At(module))
+            target.descriptionText = text;
+        target.descriptionChanged = true;
+    });
+    At(module).descriptionText = std::move(text);
+}
+
+void Catalog::MarkDescriptionChanged(int module)
+{
+    ++revision;
+    ForSharing(module, [](Module& target) { target.descriptionChanged = true; });
 }
 
 void Catalog::Summarize(int module)
 {
-    Module& target = At(module);
-    target.summary.reset();
-    const OfferList& offers = target.offers;
+    ForSharing(module, [](Module& target) { target.summary.reset(); });
+    Module& source = At(module);
+    const OfferList& offers = source.offers;
     try {
-        target.summary = SummarizePrices(offers.size(), [&offers](std::size_t row) {
+        const PriceSummary summary = SummarizePrices(offers.size(), [&offers](std::size_t row) {
             return offers.FieldCount(row) < 2 ? std::nullopt : std::optional(offers.Field(row, 1));
         });
+        ForSharing(module, [&](Module& target) { target.summary = summary; });
     } catch (std::exception& error) {
-        AttachFile(error, target.prices.path);
+        AttachFile(error, source.prices.path);
         throw;
     }
 }
@@ -280,8 +340,7 @@ bool Catalog::SaveChanges(const SaveHooks& hooks)
                 changed = false;
                 return;
             case ConflictChoice::WriteBeside: {
-                const std::string beside = ConflictPath(file.path, ConflictStamp());
-                WriteFileBytes(beside, bytes);
+                const std::string beside = WriteBeside(file.path, ConflictStamp(), bytes);
                 if (hooks.onWrittenBeside)
                     hooks.onWrittenBeside(beside);
                 return;
@@ -306,16 +365,28 @@ bool Catalog::SaveChanges(const SaveHooks& hooks)
             hooks.onFailure(error);
         }
     };
-    for (Module& module : modules) {
-        if (module.descriptionChanged && module.description.Writable())
-            attempt([&] {
-                save(module, module.description, module.descriptionChanged, module.descriptionEncoding,
-                     DescriptionBytes);
-            });
-        if (cancelled)
-            return false;
-        if (module.pricesChanged && module.prices.Writable())
-            attempt([&] { save(module, module.prices, module.pricesChanged, module.pricesEncoding, PriceBytes); });
+    for (int index = 0; index < ModuleCount(); ++index) {
+        Module& module = At(index);
+        const std::vector<int> sharers = module.nextSharer < 0 ? std::vector<int>() : Sharers(index);
+        // The first of the modules that share files writes them for all.
+        if (std::any_of(sharers.begin(), sharers.end(), [index](int other) { return other < index; }))
+            continue;
+        try {
+            if (module.descriptionChanged && module.description.Writable())
+                attempt([&] {
+                    save(module, module.description, module.descriptionChanged, module.descriptionEncoding,
+                         DescriptionBytes);
+                });
+            if (!cancelled && module.pricesChanged && module.prices.Writable())
+                attempt([&] { save(module, module.prices, module.pricesChanged, module.pricesEncoding, PriceBytes); });
+        } catch (...) {
+            // What was written before the failure is known to all of them.
+            if (!sharers.empty())
+                SyncSharers(index);
+            throw;
+        }
+        if (!sharers.empty())
+            SyncSharers(index);
         if (cancelled)
             return false;
     }
@@ -339,17 +410,44 @@ std::string PriceFileBytes(const OfferList& offers, TextEncoding& encoding)
     return EncodeTextKeeping(text, encoding);
 }
 
-std::string ConflictPath(const std::string& path, const std::string& stamp)
+namespace {
+
+// The conflict name of path with the given number; the first has none.
+std::string ConflictName(const std::string& path, const std::string& stamp, int number)
 {
     const std::string suffix = ".txt";
     std::string stem = path;
     if (stem.size() >= suffix.size() && stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0)
         stem.resize(stem.size() - suffix.size());
     stem += ".conflict-" + stamp;
-    std::string candidate = stem + suffix;
-    for (int number = 2; platform::NamesAnything(candidate); ++number)
-        candidate = stem + "-" + std::to_string(number) + suffix;
-    return candidate;
+    return number < 2 ? stem + suffix : stem + "-" + std::to_string(number) + suffix;
+}
+
+} // namespace
+
+std::string ConflictPath(const std::string& path, const std::string& stamp)
+{
+    int number = 1;
+    while (platform::NamesAnything(ConflictName(path, stamp, number)))
+        ++number;
+    return ConflictName(path, stamp, number);
+}
+
+std::string WriteBeside(const std::string& path, const std::string& stamp, const std::string& bytes)
+{
+    for (int number = 1;; ++number) {
+        const std::string candidate = ConflictName(path, stamp, number);
+        switch (platform::CreateNewFile(candidate, bytes, path)) {
+        case platform::CreateResult::Ok:
+            return candidate;
+        case platform::CreateResult::Exists:
+            continue; // taken, perhaps just now by another program
+        case platform::CreateResult::CannotCreate:
+            throw EFCreateError(candidate);
+        case platform::CreateResult::WriteFailed:
+            throw EWriteError();
+        }
+    }
 }
 
 std::string ConflictStamp()

@@ -22,6 +22,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace catalog {
@@ -75,6 +76,12 @@ struct Module {
     bool descriptionChanged = false;
     bool pricesChanged = false;
 
+    // The next module that names the same files (an earlier or later "Tab"
+    // record of the same name), in a ring through all of them; -1 when no
+    // other does. Such modules share their files' text: every edit through
+    // the Catalog reaches them all, and saving writes each file once.
+    int nextSharer = -1;
+
     bool HasPicture() const { return picture.state == LoadState::Whole; }
     bool HasPriceCell(int row) const { return offers.FieldCount(static_cast<std::size_t>(row)) >= 2; }
 };
@@ -103,7 +110,7 @@ enum class ConflictChoice {
     Replace,     // write ours over it
     KeepOther,   // keep theirs; our changes to that file are dropped
     Cancel,      // stop saving here
-    WriteBeside, // keep theirs and write ours beside it (ConflictPath)
+    WriteBeside, // keep theirs and write ours beside it (see WriteBeside)
 };
 
 struct SaveHooks {
@@ -144,29 +151,26 @@ public:
     void Load(const std::string& path, const LoadOptions& options = {});
 
     // Editing. Each marks nothing by itself except where it says so; the
-    // callers mark the prices changed as the keys do.
+    // callers mark the prices changed as the keys do. Each edit, its mark and
+    // the summary reach every module that shares the file (Sharers).
     // The price cell of a row with one: vendor and price replaced, the extra
     // fields kept. Throws EStringListError(0) for a row without a price cell.
     void SetOffer(int module, int row, const std::string& vendor, const std::string& price);
     // Appends an offer of exactly a vendor and a price; returns its row.
     int AddOffer(int module, const std::string& vendor, const std::string& price);
     void DeleteOffer(int module, int row);
-    void MarkPricesChanged(int module)
-    {
-        At(module).pricesChanged = true;
-        ++revision;
-    }
+    void MarkPricesChanged(int module);
     // Replaces the description (UTF-8, line breaks CR LF) and marks it changed.
     void SetDescription(int module, std::string text);
-    void MarkDescriptionChanged(int module)
-    {
-        At(module).descriptionChanged = true;
-        ++revision;
-    }
+    void MarkDescriptionChanged(int module);
 
     // Recomputes the module's summary from its offers. Clears it first, so a
     // failure (thrown as SummarizePrices does) leaves none.
     void Summarize(int module);
+
+    // The other modules that name the same files as module, in ring order;
+    // none for most.
+    std::vector<int> Sharers(int module) const;
 
     // Low price, low vendor, high price, high vendor, as shown in the Info
     // row: the texts as written; empty where there is no such row.
@@ -178,7 +182,9 @@ public:
     // forms no file fails with EFCreateError; otherwise failures are as
     // WriteFileBytes's. A file another program changed since it was read is a
     // conflict: hooks.onConflict decides. Returns false when that said Cancel
-    // (the files before it are written).
+    // (the files before it are written). A file that modules share is written
+    // once, at the first of them, and what it is now on disk goes to all of
+    // them, so its new identity is never taken for another program's change.
     bool SaveChanges(const SaveHooks& hooks = {});
 
     Module& At(int module) { return modules.at(static_cast<std::size_t>(module)); }
@@ -188,12 +194,26 @@ public:
 private:
     struct ModuleFolders;
     void AddModule(const std::string& name, const LoadOptions& options, const ModuleFolders& folders);
+    // Calls apply with the module and with every module sharing its files.
+    template <class Apply> void ForSharing(int module, Apply apply);
+    // Gives the sharers of module its file states, encodings and flags.
+    void SyncSharers(int module);
+
+    // While loading: the last module of each name that names files.
+    std::unordered_map<std::string, int> lastOfName_;
 };
 
 // Where the user's version of a conflicting file goes: beside it as
 // "<name>.conflict-<YYYYMMDD-HHMMSS>.txt" (its ".txt" replaced), with the
 // local time stamp given; "-2", "-3", ... added while that name is taken.
 std::string ConflictPath(const std::string& path, const std::string& stamp);
+
+// Writes bytes beside path under the first free name ConflictPath would give,
+// as a new file with path's permission bits: a name that another program
+// takes meanwhile is never written over, the next number is tried. Returns
+// the path written. Throws EFCreateError for a name that cannot be created,
+// EWriteError when the data cannot all be written (nothing stays then).
+std::string WriteBeside(const std::string& path, const std::string& stamp, const std::string& bytes);
 
 // The local time now as YYYYMMDD-HHMMSS.
 std::string ConflictStamp();

@@ -36,6 +36,12 @@ void ReplacePicture(Catalog& catalog, int module, const NewPicture& picture)
     target.picture.identity = platform::IdentityOf(path);
     target.pictureSize = picture.size;
     target.aspectRatio = picture.aspectRatio;
+    for (const int other : catalog.Sharers(module)) {
+        Module& sharer = catalog.At(other);
+        sharer.picture = target.picture;
+        sharer.pictureSize = target.pictureSize;
+        sharer.aspectRatio = target.aspectRatio;
+    }
 }
 
 } // namespace catalog

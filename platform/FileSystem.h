@@ -166,4 +166,19 @@ ReplaceResult ReplaceFileOrLink(const std::string& path, const std::string& cont
 // inherits their access list, which already keeps others out.
 ReplaceResult ReplacePrivateFile(const std::string& path, const std::string& contents);
 
+enum class CreateResult {
+    Ok,
+    Exists,       // path already names something (a dangling link included): nothing was touched
+    CannotCreate, // the folder is missing or not writable, ...
+    WriteFailed,  // the data could not be written completely; the new file was removed again
+};
+
+// Creates a new file at path holding contents, never over anything already
+// there: the check and the creation are one step, so a file that appears
+// meanwhile is not replaced (Exists). The new file gets the permission bits
+// of the file at like (links followed) when that exists, else the usual ones,
+// so a copy of a private file stays private (Windows: like's access control
+// list). A file that could not be written whole is removed again.
+CreateResult CreateNewFile(const std::string& path, const std::string& contents, const std::string& like);
+
 } // namespace platform

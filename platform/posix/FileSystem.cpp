@@ -371,4 +371,29 @@ ReplaceResult ReplacePrivateFile(const std::string& path, const std::string& con
     return Replace(path, BytesOf(contents), true, S_IRUSR | S_IWUSR);
 }
 
+CreateResult CreateNewFile(const std::string& path, const std::string& contents, const std::string& like)
+{
+    struct stat st {};
+    mode_t mode = 0;
+    if (::stat(like.c_str(), &st) == 0) {
+        mode = st.st_mode & 0777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    // O_EXCL fails on anything at path, a dangling link included.
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd.get() < 0)
+        return errno == EEXIST ? CreateResult::Exists : CreateResult::CannotCreate;
+    // Set after creation: the umask must not widen or narrow the copied bits.
+    const bool written = WriteAll(fd.get(), contents) && ::fchmod(fd.get(), mode) == 0 && ::fsync(fd.get()) == 0;
+    const bool closed = ::close(fd.release()) == 0;
+    if (!written || !closed) {
+        ::unlink(path.c_str());
+        return CreateResult::WriteFailed;
+    }
+    return CreateResult::Ok;
+}
+
 } // namespace platform

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -515,6 +516,40 @@ ReplaceResult ReplaceFileWith(const std::string& path, const ContentProducer& pr
 ReplaceResult ReplacePrivateFile(const std::string& path, const std::string& contents)
 {
     return ReplaceFile(path, contents);
+}
+
+CreateResult CreateNewFile(const std::string& path, const std::string& contents, const std::string& like)
+{
+    std::wstring target = Wide(path);
+    if (path.empty() || IsDevicePath(target))
+        return CreateResult::CannotCreate;
+    // The new file is created with like's access control list, so it is
+    // never readable by more users than like, not even for a moment.
+    std::vector<unsigned char> security;
+    DWORD needed = 0;
+    const std::wstring model = Wide(like);
+    ::GetFileSecurityW(model.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
+    if (needed > 0) {
+        security.resize(needed);
+        if (!::GetFileSecurityW(model.c_str(), DACL_SECURITY_INFORMATION, security.data(), needed, &needed))
+            security.clear();
+    }
+    SECURITY_ATTRIBUTES attributes {sizeof attributes, security.empty() ? nullptr : security.data(), FALSE};
+    // CREATE_NEW fails on anything at path, a link included.
+    Handle file(::CreateFileW(target.c_str(), GENERIC_WRITE | DELETE, 0, &attributes, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? CreateResult::Exists
+                                                                            : CreateResult::CannotCreate;
+    }
+    const bool written = WriteAll(file.get(), contents) && ::FlushFileBuffers(file.get());
+    const bool closed = file.close();
+    if (!written || !closed) {
+        ::DeleteFileW(target.c_str());
+        return CreateResult::WriteFailed;
+    }
+    return CreateResult::Ok;
 }
 
 } // namespace platform

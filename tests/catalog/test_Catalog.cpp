@@ -494,6 +494,64 @@ TEST(CatalogSave, FileCreatedSinceLoadingIsAConflict)
     EXPECT_EQ(Slurp(beside[0]), "mine");
 }
 
+// Two "Tab" records of one name, here in two categories, name the same
+// files: one text that both modules show and edit, written once, and our
+// own write is never taken for another program's.
+TEST(CatalogEdit, ModulesOfOneNameShareTheirFiles)
+{
+    CatalogFolder folder;
+    folder.Write("List.Tek", "Page,A\r\nTab,7A26\r\nTab,Other\r\nPage,B\r\nTab,7A26\r\nTab,7A26\r\n");
+    folder.Write("Prices/7A26.txt", "Acme,300\r\nBolt,250\r\n");
+    folder.Write("Disc/7A26.txt", "first\r\n");
+    folder.Age("Prices/7A26.txt");
+    folder.Age("Disc/7A26.txt");
+    catalog::Catalog model = Loaded(folder);
+    ASSERT_FALSE(model.loadError);
+    EXPECT_EQ(model.Sharers(0), (std::vector<int>{2, 3}));
+    EXPECT_EQ(model.Sharers(3), (std::vector<int>{0, 2}));
+    EXPECT_TRUE(model.Sharers(1).empty());
+    EXPECT_EQ(model.At(2).offers.size(), 2u);
+
+    // Module 1's price changed, an offer inserted in module 2's list, the
+    // description typed in module 3: every module shows all of it.
+    model.SetOffer(0, 0, "Acme", "280");
+    model.MarkPricesChanged(0);
+    EXPECT_EQ(model.AddOffer(2, "Cole", "260"), 2);
+    model.MarkPricesChanged(2);
+    model.Summarize(2);
+    model.SetDescription(3, "second\r\n");
+    for (const int module : {0, 2, 3}) {
+        SCOPED_TRACE(module);
+        const catalog::Module& data = model.At(module);
+        EXPECT_EQ(data.offers.size(), 3u);
+        EXPECT_EQ(data.offers.Field(0, 1), "280");
+        EXPECT_EQ(data.descriptionText, "second\r\n");
+        EXPECT_TRUE(data.pricesChanged && data.descriptionChanged);
+        EXPECT_EQ(model.SummaryCells(module), (std::vector<std::string>{"250", "Bolt", "280", "Acme"}));
+    }
+    EXPECT_FALSE(model.At(1).pricesChanged || model.At(1).descriptionChanged);
+
+    int asked = 0;
+    catalog::SaveHooks hooks;
+    hooks.onConflict = [&](const catalog::Module&, const catalog::ModuleFile&) {
+        ++asked;
+        return ConflictChoice::KeepOther;
+    };
+    EXPECT_TRUE(model.SaveChanges(hooks));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(Slurp(folder.File("Prices/7A26.txt")), "Acme,280\r\nBolt,250\r\nCole,260\r\n");
+    EXPECT_EQ(Slurp(folder.File("Disc/7A26.txt")), "second\r\n");
+    EXPECT_TRUE(model.At(3).prices.identity == platform::IdentityOf(folder.File("Prices/7A26.txt")));
+
+    // Saved again after one more edit: still no question, still one text.
+    model.DeleteOffer(3, 1);
+    model.MarkPricesChanged(3);
+    EXPECT_TRUE(model.SaveChanges(hooks));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(Slurp(folder.File("Prices/7A26.txt")), "Acme,280\r\nCole,260\r\n");
+    EXPECT_EQ(Slurp(folder.File("Disc/7A26.txt")), "second\r\n");
+}
+
 TEST(CatalogSave, ConflictPathNames)
 {
     CatalogFolder folder;
@@ -523,6 +581,61 @@ TEST(CatalogSave, ConflictPathNames)
     const std::time_t when = std::mktime(&parts);
     EXPECT_LE(before, when) << now;
     EXPECT_LE(when, after) << now;
+}
+
+// A copy beside is a new file: a name taken (by a file, or by a dangling link
+// that would lead the write elsewhere) is never written over or through.
+TEST(CatalogSave, WriteBesideTakesTheNextFreeName)
+{
+    CatalogFolder folder;
+    const std::string stamp = "20261215-101500";
+    folder.Write("Prices/A.txt", "original");
+    folder.Write("Prices/A.conflict-20261215-101500.txt", "taken");
+    const std::string link = folder.File("Prices/A.conflict-20261215-101500-2.txt");
+    if (testsupport::HasPosixFileKinds)
+        ASSERT_TRUE(testsupport::MakeSymlink("elsewhere.txt", link));
+    else
+        folder.Write("Prices/A.conflict-20261215-101500-2.txt", "taken");
+
+    EXPECT_EQ(catalog::WriteBeside(folder.File("Prices/A.txt"), stamp, "mine"),
+              folder.File("Prices/A.conflict-20261215-101500-3.txt"));
+    EXPECT_EQ(Slurp(folder.File("Prices/A.conflict-20261215-101500-3.txt")), "mine");
+    EXPECT_EQ(Slurp(folder.File("Prices/A.conflict-20261215-101500.txt")), "taken");
+    EXPECT_FALSE(platform::NamesAnything(folder.File("Prices/elsewhere.txt")));
+    EXPECT_EQ(Slurp(folder.File("Prices/A.txt")), "original");
+
+    EXPECT_THROW(catalog::WriteBeside(folder.File("Missing/A.txt"), stamp, "mine"), catalog::EFCreateError);
+}
+
+// The user's version beside a private file is as private as the file.
+TEST(CatalogSave, ConflictCopyHasThePermissionBitsOfTheFile)
+{
+    if (!testsupport::HasPosixFileKinds)
+        GTEST_SKIP() << "no POSIX permission bits";
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0664)}) {
+        SCOPED_TRACE(mode);
+        CatalogFolder folder;
+        folder.Write("List.Tek", "Page,P\r\nTab,M\r\n");
+        folder.Write("Prices/M.txt", "Acme,100\r\n");
+        folder.Age("Prices/M.txt");
+        catalog::Catalog model = Loaded(folder);
+        folder.Write("Prices/M.txt", "Other,7\r\n");
+        ASSERT_EQ(::chmod(folder.File("Prices/M.txt").c_str(), mode), 0);
+        model.AddOffer(0, "Mine", "5");
+        model.MarkPricesChanged(0);
+
+        std::vector<std::string> beside;
+        catalog::SaveHooks hooks; // nobody to ask: written beside
+        hooks.onWrittenBeside = [&](const std::string& path) { beside.push_back(path); };
+        const mode_t mask = ::umask(022); // a mask that would open a 0600 file to others
+        EXPECT_TRUE(model.SaveChanges(hooks));
+        ::umask(mask);
+        ASSERT_EQ(beside.size(), 1u);
+        struct stat st {};
+        ASSERT_EQ(::stat(beside[0].c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode);
+        EXPECT_EQ(Slurp(beside[0]), "Acme,100\r\nMine,5\r\n");
+    }
 }
 
 // A file holding a NUL is shown up to it and never written: saving it would

@@ -132,6 +132,47 @@ TEST(ReplaceFile, ShortWriteLeavesTheOldFileWhole)
     EXPECT_EQ(EntryCount(dir.path()), 1);
 }
 
+// A new file never goes over anything at its name, follows no link there, and
+// takes the bits of the file it is modelled on whatever the mask; one that
+// cannot be written whole does not stay.
+TEST(CreateNewFile, OnlyWhereNothingIsAndWithTheModelsBits)
+{
+    TempDir dir;
+    const std::string model = dir / "model.txt";
+    Put(model, "model");
+    ::chmod(model.c_str(), 0600);
+    const mode_t mask = ::umask(0);
+    EXPECT_EQ(platform::CreateNewFile(dir / "copy.txt", "copy", model), platform::CreateResult::Ok);
+    ::umask(mask);
+    EXPECT_EQ(Slurp(dir / "copy.txt"), "copy");
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "copy.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    EXPECT_EQ(platform::CreateNewFile(dir / "copy.txt", "again", model), platform::CreateResult::Exists);
+    EXPECT_EQ(Slurp(dir / "copy.txt"), "copy");
+    ASSERT_EQ(::symlink("target.txt", (dir / "link.txt").c_str()), 0);
+    EXPECT_EQ(platform::CreateNewFile(dir / "link.txt", "through", model), platform::CreateResult::Exists);
+    EXPECT_FALSE(platform::NamesAnything(dir / "target.txt"));
+    EXPECT_EQ(platform::CreateNewFile(dir / "missing/a.txt", "x", model), platform::CreateResult::CannotCreate);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit {4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(platform::CreateNewFile(dir / "big.txt", std::string(64 * 1024, 'x'), model)
+                        == platform::CreateResult::WriteFailed
+                    ? 0
+                    : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(platform::NamesAnything(dir / "big.txt"));
+}
+
 TEST(FileSystem, RegularFilesOnly)
 {
     TempDir dir;

@@ -98,42 +98,46 @@ void tst_DefaultWindow::looksAsBefore_data()
     QTest::addColumn<int>("module"); // whose sheet is brought to the front, -1 for none
     QTest::addColumn<QStringList>("tree");
 
+    // The window's outer bounds are 545 x 398 at 298,122; the offscreen
+    // platform's frame is 2 pixels wide on every side, so the tree starts
+    // from a client area of 541 x 394 at 300,124.
+
     QTest::newRow("Info in front") << -1 << QStringList{
-        "TTek 'Tek' 300,124 545x398",
-        "  PageControl 'Page' 0,0 545x398",
+        "TTek 'Tek' 300,124 541x394",
+        "  PageControl 'Page' 0,0 541x394",
         "    TabStrip '' 0,0 211x25",
-        "    QStackedWidget '' 2,25 541x371",
-        "      QWidget 'TabInfo' 0,0 541x371",
-        "        QTreeView 'InfoList' 0,0 541x371",
-        "          QWidget 'qt_scrollarea_viewport' 1,18 539x352",
-        "          QHeaderView '' 1,1 539x17",
-        "            QWidget 'qt_scrollarea_viewport' 0,0 539x17",
+        "    QStackedWidget '' 2,25 537x367",
+        "      QWidget 'TabInfo' 0,0 537x367",
+        "        QTreeView 'InfoList' 0,0 537x367",
+        "          QWidget 'qt_scrollarea_viewport' 1,18 535x348",
+        "          QHeaderView '' 1,1 535x17",
+        "            QWidget 'qt_scrollarea_viewport' 0,0 535x17",
     };
     QTest::newRow("a module sheet in front") << 0 << QStringList{
-        "TTek 'Tek' 300,124 545x398",
-        "  PageControl 'Page' 0,0 545x398",
+        "TTek 'Tek' 300,124 541x394",
+        "  PageControl 'Page' 0,0 541x394",
         "    TabStrip '' 0,0 211x25",
-        "    QStackedWidget '' 2,25 541x371",
-        "      QWidget '' 0,0 541x371",
-        "        PageControl '' 0,0 541x371",
-        "          TabStrip '' 0,346 104x25",
-        "          QStackedWidget '' 2,2 537x344",
-        "            ModuleSheet '' 0,0 537x344",
-        "              SheetSplitter '' 0,0 537x344",
-        "                QFrame '' 352,0 185x344",
-        "                  SheetSplitter '' 2,2 181x340",
-        "                    QTreeView '' 0,92 181x248",
-        "                      QWidget 'qt_scrollarea_viewport' 1,18 179x215",
+        "    QStackedWidget '' 2,25 537x367",
+        "      QWidget '' 0,0 537x367",
+        "        PageControl '' 0,0 537x367",
+        "          TabStrip '' 0,342 104x25",
+        "          QStackedWidget '' 2,2 533x340",
+        "            ModuleSheet '' 0,0 533x340",
+        "              SheetSplitter '' 0,0 533x340",
+        "                QFrame '' 348,0 185x340",
+        "                  SheetSplitter '' 2,2 181x336",
+        "                    QTreeView '' 0,92 181x244",
+        "                      QWidget 'qt_scrollarea_viewport' 1,18 179x211",
         "                      QHeaderView '' 1,1 179x17",
         "                        QWidget 'qt_scrollarea_viewport' 0,0 179x17",
-        "                      QWidget 'qt_scrollarea_hcontainer' 1,233 179x14",
+        "                      QWidget 'qt_scrollarea_hcontainer' 1,229 179x14",
         "                        QScrollBar '' 0,0 179x14",
         "                    QPlainTextEdit '' 0,0 181x89",
         "                      QWidget 'qt_scrollarea_viewport' 1,1 179x87",
         "                    SheetSplitterHandle 'qt_splithandle_' 0,88 181x5",
-        "                QWidget '' 0,0 349x344",
-        "                  PictureView '' 0,41 349x261",
-        "                SheetSplitterHandle 'qt_splithandle_' 348,0 5x344",
+        "                QWidget '' 0,0 345x340",
+        "                  PictureView '' 0,41 345x258",
+        "                SheetSplitterHandle 'qt_splithandle_' 344,0 5x340",
     };
 }
 
@@ -151,6 +155,7 @@ void tst_DefaultWindow::looksAsBefore()
     Settle();
 
     QCOMPARE(reports.texts, QStringList());
+    QCOMPARE(tek->frameGeometry(), QRect(298, 122, 545, 398));
     QCOMPARE(tek->windowTitle(), QStringLiteral("Plug-ins"));
     QCOMPARE(TabTexts(*tek->Page), (QStringList{"Info", "Amplifiers", "Time Bases"}));
     const QStringList actual = VisibleTree(*tek);

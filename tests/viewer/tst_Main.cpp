@@ -8,6 +8,7 @@
 #include "sheet/PriceListModel.h"
 #include "sheet/SheetSplitter.h"
 #include "sheet/SheetText.h"
+#include "tabs/TabStrip.h"
 
 #include "catalog/Errors.h"
 #include "catalog/Number.h"
@@ -17,8 +18,10 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTreeView>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <jerror.h>
@@ -95,6 +98,9 @@ private slots:
     void buildsOnDemand();
     void neighboursPicturesPrefetched();
     void sheetsDroppedAndRebuilt();
+    void sheetStateKeptWhileDropped();
+    void outerBounds();
+    void tabStripScrollKept();
     void sheetText();
 };
 
@@ -758,6 +764,122 @@ void tst_Main::sheetsDroppedAndRebuilt()
 
     const ModuleSheet* again = ShowSheet(*tek, 0);
     QCOMPARE(sheet::MemoText(*again->Memo), QStringLiteral("old new"));
+}
+
+// What only the sheet's controls know comes back with a sheet built again:
+// the selected row (so Delete deletes it), the memo's selection and scroll,
+// the list's scroll and column widths, and a square picture's first size,
+// although the window has since changed size.
+void tst_Main::sheetStateKeptWhileDropped()
+{
+    Catalog catalog;
+    QByteArray list = "Page,P\r\n";
+    for (int module = 0; module <= TTek::KeptSheets; ++module)
+        list += "Tab,M" + QByteArray::number(module) + "\r\n";
+    catalog.List(list);
+    QByteArray prices, description;
+    for (int row = 0; row < 60; ++row) {
+        prices += "Vendor" + QByteArray::number(row) + "," + QByteArray::number(100 + row) + "\r\n";
+        description += "Line " + QByteArray::number(row) + "\r\n";
+    }
+    catalog.Prices("M0", prices);
+    catalog.Description("M0", description);
+    catalog.Picture("M0", 420, 420);
+    const auto tek = Open(catalog.ListPath());
+    tek->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tek.get()));
+
+    ModuleSheet* sheet = ShowSheet(*tek, 0);
+    QTRY_VERIFY(sheet->Image->Drawn);
+    const QSize image = sheet->Image->size();
+    sheet->SelectRow(2);
+    QTextCursor cursor(sheet->Memo->document());
+    cursor.setPosition(20);
+    cursor.setPosition(31, QTextCursor::KeepAnchor);
+    sheet->Memo->setTextCursor(cursor);
+    sheet->Memo->verticalScrollBar()->setValue(7);
+    sheet->PriceList->setColumnWidth(0, 140);
+    sheet->PriceList->setColumnWidth(1, 90);
+    sheet->PriceList->verticalScrollBar()->setValue(9);
+    sheet->PriceList->horizontalScrollBar()->setValue(3);
+    const SheetState before = sheet->State();
+    QCOMPARE(before.memoScroll, 7);
+    QCOMPARE(before.priceScrollX, 3);
+    QCOMPARE(before.priceScrollY, 9);
+
+    tek->resize(tek->width() + 60, tek->height() + 40);
+    for (int module = 1; module <= TTek::KeptSheets; ++module)
+        ShowSheet(*tek, module);
+    QVERIFY(tek->Sheet(0) == nullptr);
+
+    sheet = ShowSheet(*tek, 0);
+    QCOMPARE(sheet->SelectedRow(), 2);
+    QCOMPARE(sheet->Memo->textCursor().anchor(), 20);
+    QCOMPARE(sheet->Memo->textCursor().position(), 31);
+    QCOMPARE(sheet->Memo->verticalScrollBar()->value(), 7);
+    QCOMPARE(sheet->PriceList->columnWidth(0), 140);
+    QCOMPARE(sheet->PriceList->columnWidth(1), 90);
+    QCOMPARE(sheet->PriceList->verticalScrollBar()->value(), 9);
+    QCOMPARE(sheet->PriceList->horizontalScrollBar()->value(), 3);
+    QCOMPARE(sheet->Image->size(), image);
+    const QSize panel = sheet->ImagePanel->size();
+    QCOMPARE(sheet->Image->pos(), QPoint((panel.width() - image.width()) / 2, (panel.height() - image.height()) / 2));
+
+    // Delete removes the row that was selected before the sheet was dropped.
+    QVERIFY(!tek->Model.At(0).pricesChanged);
+    QTest::keyClick(sheet->PriceList, Qt::Key_Delete);
+    QCOMPARE(tek->Model.At(0).offers.size(), std::size_t(59));
+    QCOMPARE(std::string(tek->Model.At(0).offers.Field(2, 0)), std::string("Vendor3"));
+    QCOMPARE(sheet->SelectedRow(), 2);
+}
+
+// A category page dropped and built again shows its module tabs scrolled
+// where they were left.
+void tst_Main::tabStripScrollKept()
+{
+    Catalog catalog;
+    QByteArray list = "Page,Many\r\n";
+    for (int module = 0; module < 60; ++module)
+        list += "Tab,Module" + QByteArray::number(module) + "\r\n";
+    for (int category = 0; category < TTek::KeptCategories; ++category)
+        list += "Page,C" + QByteArray::number(category) + "\r\nTab,X" + QByteArray::number(category) + "\r\n";
+    catalog.List(list);
+    const auto tek = Open(catalog.ListPath());
+    tek->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tek.get()));
+
+    tek->Page->setCurrentIndex(1);
+    QApplication::processEvents();
+    TabStrip* strip = ModulePages(*tek, 0)->tabStrip();
+    const QRect area = strip->tabArea();
+    QWheelEvent wheel(QPointF(area.center()), QPointF(strip->mapToGlobal(area.center())), QPoint(), QPoint(0, -5 * 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(strip, &wheel);
+    const int offset = strip->scrollOffset();
+    QVERIFY(offset > 0);
+
+    for (int page = 2; page < tek->Page->count(); ++page) {
+        tek->Page->setCurrentIndex(page);
+        QApplication::processEvents();
+    }
+    QVERIFY(tek->Page->widget(1) == nullptr);
+    tek->Page->setCurrentIndex(1);
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+    QCOMPARE(ModulePages(*tek, 0)->tabStrip()->scrollOffset(), offset);
+    QCOMPARE(ModulePages(*tek, 0)->currentIndex(), 0);
+}
+
+// The start size and place are the window's outer bounds, frame included.
+void tst_Main::outerBounds()
+{
+    Catalog catalog;
+    catalog.List("Page,P\r\nTab,A\r\n");
+    const auto tek = Open(catalog.ListPath());
+    tek->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tek.get()));
+    QCOMPARE(tek->frameGeometry(), QRect(QPoint(298, 122), QSize(545, 398)));
+    QVERIFY(tek->geometry() != tek->frameGeometry()); // the offscreen platform draws a frame
 }
 
 QTEST_MAIN(tst_Main)

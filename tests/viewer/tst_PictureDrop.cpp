@@ -12,7 +12,9 @@
 #include "catalog/Picture.h"
 #include "platform/Paths.h"
 
+#include <QElapsedTimer>
 #include <QMimeData>
+#include <QThread>
 #include <QtTest>
 
 #include <jerror.h>
@@ -76,6 +78,8 @@ private slots:
     void drop_data();
     void drop();
     void showsTheNewPicture();
+    void staleDecodeIsDropped_data();
+    void staleDecodeIsDropped();
     void onlyOneLocalFile();
     void localFileBytes();
 };
@@ -181,6 +185,56 @@ void tst_PictureDrop::showsTheNewPicture()
     const PictureCache::Entry* decoded = PictureLoader::Shared().Cache().Find(tek->Model.At(A).picture.path, 1);
     QVERIFY(decoded != nullptr);
     QVERIFY(decoded->image.height() > decoded->image.width());
+}
+
+void tst_PictureDrop::staleDecodeIsDropped_data()
+{
+    QTest::addColumn<bool>("askedAgain"); // the picture is asked for again right after the drop
+    QTest::newRow("result arriving after the drop") << false;
+    QTest::newRow("request after the drop") << true;
+}
+
+// A decode of the old file that is done but not yet delivered when the drop
+// replaces the picture never reaches the cache, and a request made after the
+// drop never joins it.
+void tst_PictureDrop::staleDecodeIsDropped()
+{
+    QFETCH(bool, askedAgain);
+    Catalog catalog;
+    catalog.List("Page,P\r\nTab,A\r\n");
+    catalog.Picture("A", 400, 100);
+    QTemporaryDir elsewhere;
+    Catalog::WriteJpeg(elsewhere.filePath("tall.jpg"), 100, 400);
+    const auto tek = fixture::Open(catalog.ListPath());
+    const catalog::Module& data = tek->Model.At(A);
+    const std::string path = data.picture.path;
+
+    PictureLoader& loader = PictureLoader::Shared();
+    QTRY_VERIFY(loader.Idle());
+    loader.Cache().Clear();
+    const int posted = loader.Posted();
+    PictureView::Prefetch(loader, path, data.pictureSize, QSize(40, 40), 1.0);
+    // The worker finishes; its result waits for the event loop, not run here.
+    QElapsedTimer waited;
+    waited.start();
+    while (loader.Posted() == posted && waited.elapsed() < 10000)
+        QThread::msleep(5);
+    QCOMPARE(loader.Posted(), posted + 1);
+
+    Reports reports;
+    Answer answer(true);
+    picturedrop::DropPicture(*tek, A, elsewhere.filePath("tall.jpg").toStdString());
+    QCOMPARE(reports.texts, QStringList());
+    QCOMPARE(data.pictureSize, (catalog::PictureSize{100, 400}));
+    if (askedAgain)
+        PictureView::Prefetch(loader, path, data.pictureSize, QSize(40, 40), 1.0);
+    QTRY_VERIFY(loader.Idle());
+
+    const PictureCache::Entry* entry = loader.Cache().Find(path, 1);
+    if (askedAgain)
+        QVERIFY(entry != nullptr);
+    if (entry != nullptr)
+        QVERIFY2(entry->image.height() > entry->image.width(), "the old picture came back");
 }
 
 void tst_PictureDrop::onlyOneLocalFile()

@@ -8,7 +8,9 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include "info/InfoModel.h"
 #include "sheet/ModuleSheet.h"
+#include "sheet/SheetText.h"
 #include "SaveFaults.h"
 
 #include <cerrno>
@@ -84,6 +86,7 @@ private slots:
     void notReadIsNeverWritten();
     void changedOnDisk_data();
     void changedOnDisk();
+    void sameNamedModulesShareTheirFiles();
 };
 
 void tst_Saving::uneditedCatalogIsUntouched()
@@ -509,6 +512,61 @@ void tst_Saving::changedOnDisk()
     QCOMPARE(window.tek->isVisible(), !closed);
     QCOMPARE(fixture::ReadFile(catalog.PricesPath("Mod")), onDisk);
     QCOMPARE(QDir(catalog.Path("Prices")).entryList(QDir::Files | QDir::Hidden), QStringList{"Mod.txt"});
+}
+
+// Two modules of one name, in two categories, name the same files: an edit in
+// either sheet shows in both sheets and both Info rows, and closing writes
+// each file once without asking about a change by another program.
+void tst_Saving::sameNamedModulesShareTheirFiles()
+{
+    fixture::Catalog catalog({}, {{"Prices/7A26.txt", "Acme,300\r\n"}, {"Disc/7A26.txt", "Dual"}});
+    fixture::WriteFile(catalog.ListPath(), "Page,A\r\nTab,7A26\r\nPage,B\r\nTab,7A26\r\n");
+    MakeOld(catalog.PricesPath("7A26"));
+    MakeOld(catalog.DiscPath("7A26"));
+    fixture::ErrorRecorder recorder;
+    fixture::Window window(catalog);
+
+    ModuleSheet* first = window.Sheet(0);
+    first->SelectRow(0);
+    {
+        Answer answer(fixture::Typing("Acme", "280", true));
+        QTest::keyClick(first->PriceList, Qt::Key_Return);
+        QVERIFY(answer.Shown());
+    }
+    TypeAtEnd(first->Memo, " typed");
+
+    ModuleSheet* second = window.Sheet(1);
+    QVERIFY(second != first);
+    QCOMPARE(sheet::MemoText(*second->Memo), QStringLiteral("Dual typed"));
+    QCOMPARE(fixture::ShownRows(second->PriceList), QStringList{"Acme|280"});
+    InsertOffer(second->PriceList, "Bolt", "250");
+    TypeAtEnd(second->Memo, " twice");
+    QCOMPARE(fixture::ShownRows(first->PriceList), (QStringList{"Acme|280", "Bolt|250"}));
+    for (const int module : {0, 1}) {
+        QStringList cells;
+        for (int column = 1; column < 5; ++column)
+            cells << window.tek->Info->index(module, column).data().toString();
+        QCOMPARE(cells, (QStringList{"250", "Bolt", "280", "Acme"}));
+    }
+    window.Sheet(0);
+    QCOMPARE(sheet::MemoText(*first->Memo), QStringLiteral("Dual typed twice"));
+
+    int asked = 0;
+    const auto previous = TTek::AskConflict;
+    TTek::AskConflict = [&](TTek&, const catalog::Module&, const catalog::ModuleFile&) {
+        ++asked;
+        return catalog::ConflictChoice::KeepOther;
+    };
+    const bool closed = window.tek->close();
+    TTek::AskConflict = previous;
+
+    QVERIFY(closed);
+    QCOMPARE(asked, 0);
+    QCOMPARE(recorder.texts, QStringList{});
+    QCOMPARE(fixture::ReadFile(catalog.PricesPath("7A26")), QByteArray("Acme,280\r\nBolt,250\r\n"));
+    QCOMPARE(fixture::ReadFile(catalog.DiscPath("7A26")), QByteArray("Dual typed twice"));
+    QCOMPARE(QDir(catalog.Path("Prices")).entryList(QDir::Files | QDir::Hidden), QStringList{"7A26.txt"});
+    QCOMPARE(QDir(catalog.Path("Disc")).entryList(QDir::Files | QDir::Hidden), QStringList{"7A26.txt"});
 }
 
 QTEST_MAIN(tst_Saving)

@@ -255,9 +255,11 @@ void PictureLoader::Request(const std::string& path, int scale, Fit fit, Priorit
     QMutexLocker lock(&mutex_);
     if (closing_)
         return;
-    // Join what is on its way for this file at this scale or finer.
+    // Join what is on its way for this file at this scale or finer, unless
+    // that is a decode of a file since replaced.
+    const std::uint64_t generation = GenerationOf(path);
     for (Job& queued : jobs_) {
-        if (queued.path != path || queued.scale < scale)
+        if (queued.path != path || queued.scale < scale || queued.generation != generation)
             continue;
         AddFit(queued.fitsTaken ? queued.lateFits : queued.fits, fit);
         if (priority == Priority::Show) {
@@ -287,6 +289,7 @@ void PictureLoader::Queue(Job job)
         return;
     job.id = nextId_++;
     job.order = nextOrder_++;
+    job.generation = GenerationOf(job.path);
     jobs_.push_back(std::move(job));
     const std::string dropped = DropOverflow();
     const bool start = AddWorker(); // else a running worker takes it when it is done
@@ -327,6 +330,26 @@ bool PictureLoader::AddWorker()
 void PictureLoader::StartWorker()
 {
     pool_.start([this] { Run(); });
+}
+
+std::uint64_t PictureLoader::GenerationOf(const std::string& path) const
+{
+    const auto found = generations_.find(path);
+    return found == generations_.end() ? 0 : found->second;
+}
+
+void PictureLoader::Forget(const std::string& path)
+{
+    bool dropped = false;
+    {
+        QMutexLocker lock(&mutex_);
+        ++generations_[path];
+        // Not started: it could still fit the old decode it was given.
+        dropped = std::erase_if(jobs_, [&path](const Job& job) { return !job.started && job.path == path; }) > 0;
+    }
+    cache_.Forget(path);
+    if (dropped)
+        emit Dropped(path);
 }
 
 bool PictureLoader::Idle() const
@@ -408,6 +431,7 @@ void PictureLoader::Run()
             --prefetchesRunning_;
         if (!closing_)
             QMetaObject::invokeMethod(this, [this, result] { Deliver(result); }, Qt::QueuedConnection);
+        ++posted_;
     }
 }
 
@@ -421,6 +445,7 @@ void PictureLoader::Deliver(const Result& result)
     jobs_.erase(found);
     if (job.priority == Priority::WarmUp)
         return;
+    const bool stale = job.generation != GenerationOf(job.path);
     // A decode took pixel memory; the next picture finds some ready once
     // nothing else is asked for. A warm-up waiting for that may start now.
     const auto waiting = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& other) {
@@ -436,6 +461,11 @@ void PictureLoader::Deliver(const Result& result)
     }
     if (start)
         StartWorker();
+    if (stale) {
+        // A decode of the file that was there before: nothing of it is kept.
+        emit Dropped(job.path);
+        return;
+    }
 
     QImage decode = job.source;
     if (job.source.isNull()) {

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class PictureCache;
@@ -64,12 +65,19 @@ public:
     // holds that fit. Never waits for a decode.
     void Request(const std::string& path, int scale, Fit fit, Priority priority);
 
+    // The file at path was replaced: its decode leaves the cache, and every
+    // decode of the old file still queued, running or on its way back is
+    // dropped when it arrives (Dropped); no request made from now on joins one.
+    void Forget(const std::string& path);
+
     // True while no request is queued, running or on its way back.
     bool Idle() const;
     // Files decoded so far (fits of a known decode not counted).
     int Decodes() const { return decodes_.load(); }
     // Requests a worker has taken up so far.
     int Started() const { return started_.load(); }
+    // Results a worker has sent back to the UI thread so far (delivered or not).
+    int Posted() const { return posted_.load(); }
 
     // Test hook: while held, a worker that takes up a request waits before
     // working on it, so a test can queue requests behind a busy worker
@@ -80,14 +88,16 @@ signals:
     // A fit of path arrived (null when the file could not be read at all);
     // the cache has been updated before this is emitted.
     void Loaded(const std::string& path, const PictureLoader::Fit& fit, const QImage& fitted);
-    // A request for path was dropped before it started, for more urgent ones;
-    // whoever still wants the picture asks again.
+    // A request for path was dropped before it started, for more urgent ones,
+    // or its result was of a file since replaced (Forget); whoever still
+    // wants the picture asks again.
     void Dropped(const std::string& path);
 
 private:
     struct Job {
         std::uint64_t id = 0;
         std::string path;
+        std::uint64_t generation = 0; // of path when asked for (see Forget)
         int scale = 0;
         QImage source; // the decode to fit from, when it is already known
         QSize decodeTarget; // the size the scale was chosen for
@@ -116,12 +126,15 @@ private:
     Job* NextJob();
     std::string DropOverflow();
     bool AddWorker();
+    // With mutex_ held: how often path's file was replaced.
+    std::uint64_t GenerationOf(const std::string& path) const;
 
     static constexpr int kMaxWaiting = 8; // requests not started
 
     PictureCache& cache_;
     mutable QMutex mutex_;
     std::list<Job> jobs_; // queued, running or being delivered
+    std::unordered_map<std::string, std::uint64_t> generations_; // of the paths ever forgotten
     std::uint64_t nextId_ = 1;
     std::uint64_t nextOrder_ = 1;
     int threads_;
@@ -132,5 +145,6 @@ private:
     QWaitCondition released_;
     std::atomic<int> decodes_ = 0;
     std::atomic<int> started_ = 0;
+    std::atomic<int> posted_ = 0;
     QThreadPool pool_; // last: destroyed first, once no job runs
 };

@@ -17,8 +17,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -129,6 +133,8 @@ ModuleSheet::ModuleSheet(SheetEvents& events, catalog::Catalog& model, int modul
     pricesEditable_ = data.prices.Writable();
 
     connect(Memo, &QPlainTextEdit::textChanged, this, [this] {
+        if (fillingMemo_)
+            return;
         memoEdited_ = true;
         events_.MemoChange(*this);
     });
@@ -139,6 +145,11 @@ ModuleSheet::ModuleSheet(SheetEvents& events, catalog::Catalog& model, int modul
     PriceList->installEventFilter(this);
     ImagePanel->installEventFilter(this);
     Memo->installEventFilter(this);
+}
+
+ModuleSheet::~ModuleSheet()
+{
+    events_.SheetDropped(*this);
 }
 
 SheetSplitter* ModuleSheet::VerticalSplitter() const
@@ -177,6 +188,94 @@ void ModuleSheet::SelectRow(int row)
     PriceList->setAutoScroll(autoScroll);
 }
 
+SheetState ModuleSheet::State() const
+{
+    SheetState state;
+    state.selectedRow = SelectedRow();
+    const QTextCursor cursor = Memo->textCursor();
+    state.memoCursor = cursor.position();
+    state.memoAnchor = cursor.anchor();
+    // Not laid out since it was restored: what it was given still holds.
+    state.memoScroll = scrollPending_ ? restored_.memoScroll : Memo->verticalScrollBar()->value();
+    state.priceScrollX = scrollPending_ ? restored_.priceScrollX : PriceList->horizontalScrollBar()->value();
+    state.priceScrollY = scrollPending_ ? restored_.priceScrollY : PriceList->verticalScrollBar()->value();
+    // What a sheet is built with anyway is left at the default, so a sheet
+    // nobody touched keeps nothing.
+    for (int column = 0; column < 2; ++column)
+        if (PriceList->columnWidth(column) != layout::PriceColumnWidths[column])
+            state.priceColumns[column] = PriceList->columnWidth(column);
+    // Only a picture that is not fitted to its panel keeps its size.
+    const catalog::Module& data = model_.At(module_);
+    const bool fitted = data.aspectRatio > 1000 || data.pictureSize.width < data.pictureSize.height;
+    if (data.HasPicture() && !fitted)
+        state.image = Image->Drawn ? Image->size() : keptImage_;
+    return state;
+}
+
+void ModuleSheet::Restore(const SheetState& state)
+{
+    if (state.selectedRow >= 0 && state.selectedRow < Prices->rowCount())
+        SelectRow(state.selectedRow);
+    SetMemoSelection(state.memoAnchor, state.memoCursor);
+    for (int column = 0; column < 2; ++column)
+        if (state.priceColumns[column] > 0)
+            PriceList->setColumnWidth(column, state.priceColumns[column]);
+    keptImage_ = state.image;
+    if (!keptImage_.isEmpty() && !Image->Drawn)
+        Image->setGeometry(QRect(QPoint(), keptImage_));
+    restored_ = state;
+    scrollPending_ = true;
+}
+
+void ModuleSheet::SetMemoSelection(int anchor, int cursor)
+{
+    const int end = Memo->document()->characterCount() - 1;
+    QTextCursor selection(Memo->document());
+    selection.setPosition(std::clamp(anchor, 0, end));
+    selection.setPosition(std::clamp(cursor, 0, end), QTextCursor::KeepAnchor);
+    Memo->setTextCursor(selection);
+}
+
+void ModuleSheet::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!scrollPending_)
+        return;
+    // Scroll ranges are known only once the controls have their sizes.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!scrollPending_)
+                return;
+            scrollPending_ = false;
+            Memo->verticalScrollBar()->setValue(restored_.memoScroll);
+            PriceList->horizontalScrollBar()->setValue(restored_.priceScrollX);
+            PriceList->verticalScrollBar()->setValue(restored_.priceScrollY);
+        },
+        Qt::QueuedConnection);
+}
+
+void ModuleSheet::FollowOffers()
+{
+    const int row = SelectedRow();
+    Prices->Reload();
+    SelectRow(row < Prices->rowCount() ? row : Prices->rowCount() - 1);
+}
+
+void ModuleSheet::FollowDescription()
+{
+    const std::string& text = model_.At(module_).descriptionText;
+    if (memoEdited_ || sheet::MemoText(*Memo).toStdString() == text)
+        return;
+    const QTextCursor cursor = Memo->textCursor();
+    const int scroll = Memo->verticalScrollBar()->value();
+    fillingMemo_ = true;
+    Memo->setPlainText(sheet::TextForMemo(QString::fromStdString(text)));
+    fillingMemo_ = false;
+    SetMemoSelection(cursor.anchor(), cursor.position());
+    Memo->verticalScrollBar()->setValue(scroll);
+}
+
 bool ModuleSheet::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == PriceList && event->type() == QEvent::KeyPress) {
@@ -187,8 +286,9 @@ bool ModuleSheet::eventFilter(QObject* watched, QEvent* event)
     if (watched == ImagePanel && event->type() == QEvent::Resize) {
         // Until first drawn the image takes its panel's whole client area: a
         // sheet is laid out only when first shown, so that is where it starts.
+        // A sheet built again starts from the size its image had before.
         if (!Image->Drawn)
-            Image->setGeometry(ImagePanel->rect());
+            Image->setGeometry(keptImage_.isEmpty() ? ImagePanel->rect() : QRect(QPoint(), keptImage_));
         ui::RunReported([&] { events_.ResizeImagePanel(*this); });
         return false;
     }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "sheet/SheetEvents.h"
+#include "sheet/SheetState.h"
 
 #include <QWidget>
 
@@ -34,6 +35,8 @@ public:
     // from the model; sidePanelWidth and memoHeight are the window's splitter
     // levels. Nothing is marked as edited. The controls' events go to events.
     ModuleSheet(SheetEvents& events, catalog::Catalog& model, int module, int sidePanelWidth, int memoHeight);
+    // Tells events (SheetDropped) while every control is still whole.
+    ~ModuleSheet() override;
 
     int Module() const { return module_; }
 
@@ -63,16 +66,36 @@ public:
     // without scrolling the list to it; -1 clears the selection.
     void SelectRow(int row);
 
+    // What the controls show beyond the model (see SheetState), and giving it
+    // back to a sheet just built; what no longer fits (a row or a position
+    // past the end) is left as built. The scroll positions are applied once
+    // the sheet is first laid out.
+    SheetState State() const;
+    void Restore(const SheetState& state);
+
+    // Shows what the model now holds after an edit made through another
+    // module that shares this one's files: the offers, and the description
+    // unless the memo has typing not yet committed. The selected row and the
+    // caret stay where they were, as far as the new text allows.
+    void FollowOffers();
+    void FollowDescription();
+
 protected:
     // Routes the controls' events to the window's handlers (SheetEvents): a key press on the
     // price list to ListKeyDown, a resize of the image panel to
     // ResizeImagePanel, Shift+Return in the memo as a plain line break.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void SetMemoSelection(int anchor, int cursor);
     SheetEvents& events_;
     catalog::Catalog& model_;
     int module_;
     bool pricesEditable_ = true;
     bool memoEdited_ = false;
+    bool fillingMemo_ = false;
+    QSize keptImage_;       // the image control's size before this sheet was built, if drawn then
+    bool scrollPending_ = false; // Restore's scroll positions wait for the first layout
+    SheetState restored_;
 };

@@ -52,3 +52,9 @@ void PriceListModel::DeleteOffer(int row)
     catalog_.DeleteOffer(module_, row);
     endRemoveRows();
 }
+
+void PriceListModel::Reload()
+{
+    beginResetModel();
+    endResetModel();
+}

@@ -23,6 +23,8 @@ public:
     void SetOffer(int row, const std::string& vendor, const std::string& price);
     int AddOffer(const std::string& vendor, const std::string& price);
     void DeleteOffer(int row);
+    // Shows the offers anew after they changed other than through this list.
+    void Reload();
 
 private:
     const catalog::Module& Module() const { return catalog_.At(module_); }

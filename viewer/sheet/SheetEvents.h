@@ -16,6 +16,9 @@ public:
     virtual void ListKeyDown(ModuleSheet& sheet, int key) = 0;
     // The picture's panel changed size.
     virtual void ResizeImagePanel(ModuleSheet& sheet) = 0;
+    // The sheet is being destroyed (dropped, or its window closes); its
+    // controls are still whole, so its State can be kept.
+    virtual void SheetDropped(ModuleSheet& sheet) = 0;
 
 protected:
     ~SheetEvents() = default;

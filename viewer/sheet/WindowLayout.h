@@ -7,6 +7,7 @@
 
 namespace layout {
 
+// The catalog window's outer bounds, frame included.
 inline constexpr QPoint WindowPosition{298, 122};
 inline constexpr QSize WindowSize{545, 398};
 

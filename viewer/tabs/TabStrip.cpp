@@ -509,6 +509,12 @@ void TabStrip::arrange()
     }
     back_->setVisible(overflow);
     forward_->setVisible(overflow);
+    if (startScroll_ >= 0 && isVisible()) {
+        // Where it was left: the current tab may have been scrolled out of view.
+        setScroll(startScroll_);
+        startScroll_ = -1;
+        revealCurrent_ = false;
+    }
     if (revealCurrent_) {
         revealCurrent_ = false;
         reveal(current_);
@@ -658,6 +664,8 @@ void TabStrip::resizeEvent(QResizeEvent* event)
 void TabStrip::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (startScroll_ >= 0)
+        arrangeDirty_ = true;
     arrangeIfNeeded();
 }
 

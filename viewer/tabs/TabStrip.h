@@ -61,6 +61,12 @@ public:
     int rowCount() const;
     int firstShownRow() const;
 
+    // How far the tabs are scrolled, in pixels along the strip. StartScrolled
+    // sets where a strip not shown yet starts when first shown, whether the
+    // current tab is then in view or not.
+    int scrollOffset() const { return scroll_; }
+    void startScrolled(int offset) { startScroll_ = offset; }
+
     // What tab index is drawn with; the label is escaped so '&' shows.
     void initStyleOption(QStyleOptionTab* option, int index) const;
 
@@ -141,6 +147,7 @@ private:
     bool arrangeDirty_ = true;
     bool arrangePosted_ = false;
     bool revealCurrent_ = false;
+    int startScroll_ = -1; // startScrolled's offset until the first arrange while shown
     QSize announcedHint_;
     int announcedRows_ = 1;
     int announcedCount_ = 0;

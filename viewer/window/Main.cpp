@@ -12,6 +12,7 @@
 #include "sheet/SheetText.h"
 #include "sheet/WindowLayout.h"
 #include "tabs/PageControl.h"
+#include "tabs/TabStrip.h"
 #include "window/FindNavigator.h"
 #include "window/PictureDrop.h"
 
@@ -144,6 +145,7 @@ void TTek::FormCreate(const std::vector<std::string>& arguments)
 
     sheets_.assign(Model.modules.size(), nullptr);
     categoryCurrent_.assign(Model.categories.size(), 0);
+    categoryScroll_.assign(Model.categories.size(), 0);
     tabOf_.assign(Model.modules.size(), 0);
     for (const catalog::Category& category : Model.categories)
         for (std::size_t tab = 0; tab < category.modules.size(); ++tab)
@@ -171,6 +173,7 @@ QWidget* TTek::CreatePage(int category)
     // after its page was dropped and built again.
     if (!members.empty())
         modules->setCurrentIndex(categoryCurrent_[static_cast<std::size_t>(category)]);
+    modules->tabStrip()->startScrolled(categoryScroll_[static_cast<std::size_t>(category)]);
     const auto shown = [this, category](int tab) {
         categoryCurrent_[static_cast<std::size_t>(category)] = tab;
         SheetShown(Model.categories[static_cast<std::size_t>(category)].modules[static_cast<std::size_t>(tab)]);
@@ -185,6 +188,10 @@ ModuleSheet* TTek::CreateTab(int module)
     auto* sheet = new ModuleSheet(*this, Model, module, SidePanelLevel, MemoLevel);
     AddPriceListMenu(*sheet);
     sheets_[static_cast<std::size_t>(module)] = sheet;
+    if (const auto kept = sheetStates_.find(module); kept != sheetStates_.end()) {
+        sheet->Restore(kept->second);
+        sheetStates_.erase(kept);
+    }
     // The sheet is laid out like the one before it: its picture's decode can
     // start now rather than at its first paint.
     PrefetchPicture(module, panelSize_);
@@ -230,10 +237,38 @@ void TTek::MemoChange(ModuleSheet& sheet)
 {
     Model.MarkDescriptionChanged(sheet.Module());
     Find->ModuleEdited(sheet.Module());
+    for (const int other : Model.Sharers(sheet.Module()))
+        Find->ModuleEdited(other);
+}
+
+void TTek::SheetDropped(ModuleSheet& sheet)
+{
+    // Kept only where it differs from a new sheet's, so flipping through
+    // thousands of sheets keeps nothing for them.
+    const SheetState state = sheet.State();
+    if (state == SheetState())
+        sheetStates_.erase(sheet.Module());
+    else
+        sheetStates_[sheet.Module()] = state;
+}
+
+void TTek::ShowSharedText(int module)
+{
+    if (Model.At(module).nextSharer < 0)
+        return;
+    std::vector<int> group = Model.Sharers(module);
+    group.push_back(module);
+    for (const int member : group)
+        if (ModuleSheet* sheet = Sheet(member))
+            sheet->CommitMemo();
+    for (const int member : group)
+        if (ModuleSheet* sheet = Sheet(member))
+            sheet->FollowDescription();
 }
 
 void TTek::SheetShown(int module)
 {
+    ShowSharedText(module);
     shownSheets_.remove(module);
     shownSheets_.push_front(module);
     // Drops the least recently shown sheets that are not in front of their
@@ -280,6 +315,9 @@ void TTek::PrefetchPicture(int module, QSize panel)
 
 void TTek::CategoryShown(int category)
 {
+    const std::vector<int>& members = Model.categories[static_cast<std::size_t>(category)].modules;
+    if (!members.empty())
+        ShowSharedText(members[static_cast<std::size_t>(categoryCurrent_[static_cast<std::size_t>(category)])]);
     shownCategories_.remove(category);
     shownCategories_.push_front(category);
     while (static_cast<int>(shownCategories_.size()) > KeptCategories) {
@@ -296,6 +334,8 @@ void TTek::DropCategory(int category)
     for (const int module : Model.categories[static_cast<std::size_t>(category)].modules)
         if (ModuleSheet* sheet = Sheet(module))
             sheet->CommitMemo();
+    if (const PageControl* modules = ModulePagesOf(Page->widget(PageIndexOf(category))))
+        categoryScroll_[static_cast<std::size_t>(category)] = modules->tabStrip()->scrollOffset();
     Page->dropPage(PageIndexOf(category));
 }
 
@@ -313,6 +353,21 @@ void TTek::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+void TTek::showEvent(QShowEvent* event)
+{
+    // The frame is known only once the window exists; the position already
+    // places the frame, the size so far was the client area's.
+    if (!framed_ && isWindow()) {
+        framed_ = true;
+        const QRect outer = frameGeometry();
+        const QRect client = geometry();
+        resize(layout::WindowSize.shrunkBy(QMargins(client.left() - outer.left(), client.top() - outer.top(),
+                                                    outer.right() - client.right(),
+                                                    outer.bottom() - client.bottom())));
+    }
+    QWidget::showEvent(event);
 }
 
 void TTek::changeEvent(QEvent* event)

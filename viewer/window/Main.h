@@ -19,6 +19,7 @@
 
 #include "catalog/Catalog.h"
 #include "sheet/SheetEvents.h"
+#include "sheet/SheetState.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -26,6 +27,7 @@
 #include <functional>
 #include <list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class FindBar;
@@ -103,6 +105,9 @@ public:
     ModuleSheet* CreateTab(int module);
     void InfoListDblClick();
     void MemoChange(ModuleSheet& sheet) override;
+    // Keeps what the sheet's controls show beyond the model, for when the
+    // module's sheet is built again (CreateTab).
+    void SheetDropped(ModuleSheet& sheet) override;
 
     // Brings a module's sheet and its category page to the front, building
     // them if needed; returns the sheet.
@@ -171,6 +176,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Re-reads the decimal separator when the locale changes.
     void changeEvent(QEvent* event) override;
+    // At the first show, sizes the window so that its outer bounds, frame
+    // included, are the design's start size.
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Keeps the number of built sheets and category pages bounded.
@@ -183,14 +191,21 @@ private:
     void PrefetchNeighbours(int module);
     // Starts decoding a module's picture for an image panel of that size.
     void PrefetchPicture(int module, QSize panel);
+    // Before a module's sheet comes to the front: what was typed into the
+    // sheets of modules sharing its files goes to the model, and every built
+    // sheet of them shows it.
+    void ShowSharedText(int module);
     // Asks for a file to write through RunSaveDialog; empty when cancelled.
     std::string AskSavePath(const QString& caption, const QString& filter, const QString& suffix);
     report::Captions ReportCaptions();
 
     std::vector<ModuleSheet*> sheets_;   // per module, null while not built
     std::vector<int> categoryCurrent_;   // the module tab in front, per category
+    std::vector<int> categoryScroll_;    // the module tabs' scroll offset, per category dropped
     std::list<int> shownSheets_;         // built sheets, most recently shown first
     std::list<int> shownCategories_;     // built category pages, likewise
     std::vector<int> tabOf_;             // per module, its tab in its category
     QSize panelSize_;                    // the image panel of the sheet laid out last
+    std::unordered_map<int, SheetState> sheetStates_; // per module whose sheet was dropped
+    bool framed_ = false;                // sized for its frame (showEvent)
 };

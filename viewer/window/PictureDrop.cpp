@@ -14,6 +14,8 @@
 
 #include <QMessageBox>
 
+#include <vector>
+
 namespace picturedrop {
 
 std::function<bool(TTek&, int, const std::string&)> AskReplace = [](TTek& window, int module,
@@ -33,15 +35,19 @@ void DropPicture(TTek& window, int module, const std::string& source)
         return;
     catalog::ReplacePicture(window.Model, module, picture);
 
-    // The decode kept for that path is of the file it replaced.
-    PictureLoader::Shared().Cache().Forget(data.picture.path);
-    if (ModuleSheet* sheet = window.Sheet(module)) {
-        sheet->Image->SetPicture(data.picture.path, data.pictureSize);
-        sheet->Image->setToolTip(
-            sheet::PathText(catalog::PictureHint(data.picture.path, data.pictureSize, data.aspectRatio)));
-        window.ResizeImagePanel(*sheet);
+    // Every decode of that path, kept or still coming, is of the file it replaced.
+    PictureLoader::Shared().Forget(data.picture.path);
+    std::vector<int> shown = window.Model.Sharers(module);
+    shown.push_back(module);
+    for (const int each : shown) {
+        if (ModuleSheet* sheet = window.Sheet(each)) {
+            sheet->Image->SetPicture(data.picture.path, data.pictureSize);
+            sheet->Image->setToolTip(
+                sheet::PathText(catalog::PictureHint(data.picture.path, data.pictureSize, data.aspectRatio)));
+            window.ResizeImagePanel(*sheet);
+        }
+        window.Info->setData(window.Info->index(each, InfoModel::ModuleColumn), Qt::Checked, Qt::CheckStateRole);
     }
-    window.Info->setData(window.Info->index(module, InfoModel::ModuleColumn), Qt::Checked, Qt::CheckStateRole);
 }
 
 } // namespace picturedrop

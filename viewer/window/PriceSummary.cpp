@@ -4,21 +4,30 @@
 
 #include "find/FindBar.h"
 #include "info/InfoModel.h"
+#include "sheet/ModuleSheet.h"
 
 void TTek::PriceListChange(int module)
 {
-    // The row shows the outcome either way: the new summary, or blank cells
+    // The modules sharing its price file show the same offers.
+    std::vector<int> changed = Model.Sharers(module);
+    for (const int other : changed)
+        if (ModuleSheet* sheet = Sheet(other))
+            sheet->FollowOffers();
+    changed.insert(changed.begin(), module);
+    // The rows show the outcome either way: the new summary, or blank cells
     // after a failure.
     struct Refresh {
         InfoModel* info;
-        int module;
+        const std::vector<int>& modules;
         ~Refresh()
         {
             if (info != nullptr)
-                info->ModuleChanged(module);
+                for (const int each : modules)
+                    info->ModuleChanged(each);
         }
-    } refresh{Info, module};
+    } refresh{Info, changed};
     // The offers changed: their vendors are searched anew.
-    Find->ModuleEdited(module);
+    for (const int each : changed)
+        Find->ModuleEdited(each);
     Model.Summarize(module);
 }

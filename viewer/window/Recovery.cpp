@@ -34,7 +34,7 @@ std::function<RecoveryChoice(TTek&, const QString&)> RecoveryJournal::AskRecover
     QMessageBox box(QMessageBox::Question, Title(), question, QMessageBox::NoButton, &window);
     QPushButton* recover = box.addButton(TTek::tr("&Recover"), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(TTek::tr("&Discard"), QMessageBox::DestructiveRole);
-    QPushButton* show = box.addButton(TTek::tr("&Show Files..."), QMessageBox::ActionRole);
+    QPushButton* show = box.addButton(TTek::tr("&Show Files…"), QMessageBox::ActionRole);
     box.setDefaultButton(recover);
     box.exec();
     if (box.clickedButton() == discard)

@@ -34,7 +34,7 @@ class RecoveryJournal : public QObject {
     Q_OBJECT
 
 public:
-    // The question after a crash, the list of its files (Show Files...), and
+    // The question after a crash, the list of its files (Show Files…), and
     // the warning that the catalog is open elsewhere. Tests replace them.
     static std::function<RecoveryChoice(TTek&, const QString& question)> AskRecovery;
     static std::function<void(TTek&, const QStringList& files)> ShowRecoveryFiles;

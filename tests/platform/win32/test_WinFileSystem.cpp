@@ -137,6 +137,23 @@ TEST(WinReplaceFile, SavesAFileWhosePathNearlyFillsMaxPath)
     EXPECT_EQ(Names(folder), std::vector<std::string>{name});
 }
 
+// A new file goes only where nothing is; what is there stays as it was.
+TEST(WinCreateNewFile, OnlyWhereNothingIs)
+{
+    TempFolder dir;
+    const std::string model = dir / "model.txt";
+    ASSERT_TRUE(Put(model, "model"));
+    const std::string copy = dir / "Pr\xC3\xBC" "fliste.conflict.txt";
+    EXPECT_EQ(platform::CreateNewFile(copy, "copy", model), platform::CreateResult::Ok);
+    EXPECT_EQ(Slurp(copy), "copy");
+    EXPECT_EQ(platform::CreateNewFile(copy, "again", model), platform::CreateResult::Exists);
+    EXPECT_EQ(Slurp(copy), "copy");
+    for (const std::string& path : {dir / "missing\\a.txt", std::string("NUL"), std::string()}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(platform::CreateNewFile(path, "x", model), platform::CreateResult::CannotCreate);
+    }
+}
+
 TEST(WinReadWholeFile, KeepsToTheBudget)
 {
     TempFolder dir;
