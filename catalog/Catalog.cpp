@@ -133,6 +133,25 @@ void Catalog::Load(const std::string& path, const LoadOptions& options)
         loadError = std::current_exception();
     }
     lastOfName_ = {};
+    namesHeld_ = 0;
+}
+
+int& Catalog::SlotOfName(const std::string& name)
+{
+    // At most half full, so a probe ends soon; the size stays a power of two.
+    if ((namesHeld_ + 1) * 2 > lastOfName_.size()) {
+        std::vector<int> held(std::max<std::size_t>(64, lastOfName_.size() * 2), -1);
+        held.swap(lastOfName_);
+        for (const int index : held)
+            if (index >= 0)
+                SlotOfName(At(index).name) = index;
+    }
+    const std::size_t mask = lastOfName_.size() - 1;
+    for (std::size_t slot = std::hash<std::string_view>{}(name) & mask;; slot = (slot + 1) & mask) {
+        int& held = lastOfName_[slot];
+        if (held < 0 || At(held).name == name)
+            return held;
+    }
 }
 
 void Catalog::AddModule(const std::string& name, const LoadOptions& options, const ModuleFolders& folders)
@@ -153,17 +172,20 @@ void Catalog::AddModule(const std::string& name, const LoadOptions& options, con
     module.prices.path = std::move(paths.prices);
 
     if (module.namesFiles) {
-        const auto [seen, first] = lastOfName_.try_emplace(name, index);
-        if (!first) {
+        int& last = SlotOfName(name);
+        if (last < 0) {
+            last = index;
+            ++namesHeld_;
+        } else {
             // The same files again: one text for both, read once. Only the
             // category tells the two apart.
-            Module& earlier = At(seen->second);
+            Module& earlier = At(last);
             const int category = module.category;
             module = earlier;
             module.category = category;
-            module.nextSharer = earlier.nextSharer < 0 ? seen->second : earlier.nextSharer;
+            module.nextSharer = earlier.nextSharer < 0 ? last : earlier.nextSharer;
             earlier.nextSharer = index;
-            seen->second = index;
+            last = index;
             return;
         }
     }

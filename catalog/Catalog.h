@@ -22,7 +22,6 @@
 #include <limits>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace catalog {
@@ -199,8 +198,14 @@ private:
     // Gives the sharers of module its file states, encodings and flags.
     void SyncSharers(int module);
 
-    // While loading: the last module of each name that names files.
-    std::unordered_map<std::string, int> lastOfName_;
+    // While loading: the last module of each name that names files, in an
+    // open-addressing table of module indices (-1 for an empty slot), so a
+    // name costs a few bytes rather than a node of its own.
+    std::vector<int> lastOfName_;
+    std::size_t namesHeld_ = 0;
+    // The slot of name in lastOfName_: its last module's, or the empty one it
+    // would take.
+    int& SlotOfName(const std::string& name);
 };
 
 // Where the user's version of a conflicting file goes: beside it as
