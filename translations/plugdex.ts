@@ -12,7 +12,7 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <location filename="../ui/CommandLine.cpp" line="+29"/>
+        <location filename="../ui/CommandLine.cpp" line="+85"/>
         <source>Displays this help.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -40,7 +40,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+138"/>
+        <location line="+146"/>
         <source>%1 of %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -84,7 +84,7 @@
 <context>
     <name>ModuleSheet</name>
     <message>
-        <location filename="../viewer/sheet/ModuleSheet.cpp" line="+30"/>
+        <location filename="../viewer/sheet/ModuleSheet.cpp" line="+34"/>
         <source>loading stopped at an earlier error</source>
         <translation type="unfinished"></translation>
     </message>
@@ -184,7 +184,7 @@ Not read, so it is never written: %2</source>
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../viewer/window/PictureDrop.cpp" line="+21"/>
+        <location filename="../viewer/window/PictureDrop.cpp" line="+23"/>
         <source>Replace the picture %1
 with %2?</source>
         <translation type="unfinished"></translation>
@@ -221,7 +221,7 @@ with %2?</source>
 <context>
     <name>TTek</name>
     <message>
-        <location filename="../viewer/window/Main.cpp" line="+72"/>
+        <location filename="../viewer/window/Main.cpp" line="+73"/>
         <source>Tektronix 7000</source>
         <translation type="unfinished"></translation>
     </message>
@@ -277,12 +277,12 @@ with %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../viewer/window/Main.h" line="+83"/>
+        <location filename="../viewer/window/Main.h" line="+85"/>
         <source>Modules</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../viewer/window/Saving.cpp" line="+17"/>
+        <location filename="../viewer/window/Saving.cpp" line="+18"/>
         <source>%1 was changed by another program since it was read.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -326,6 +326,62 @@ with %2?</source>
         <source>Offers Chart…</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <location filename="../viewer/window/Recovery.cpp" line="+35"/>
+        <source>&amp;Recover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Discard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Show Files…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The unsaved changes are to these files:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>This catalog is already open in another Plugdex window. Changes made in both will conflict when they are saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>Plugdex was not closed properly. Recover your unsaved changes to %1 files from %2?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>These files were not read whole or are no longer in the catalog, so their recovered text was not applied; it stays in the recovery journal:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>The recovery journal %1 was not applied, as %2. %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>It is kept as %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>It could not be kept aside.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../viewer/window/SessionNotices.cpp" line="+51"/>
+        <source>When the last session ended:</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TabStrip</name>
@@ -343,7 +399,7 @@ with %2?</source>
 <context>
     <name>TpdsForm</name>
     <message>
-        <location filename="../setup/Association.cpp" line="+39"/>
+        <location filename="../setup/Association.cpp" line="+43"/>
         <source>Cannot run %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -358,12 +414,23 @@ with %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../setup/Unitpds.cpp" line="+94"/>
+        <location line="+14"/>
+        <source>Default apps...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Windows opens .Tek files with %1, which was chosen with &quot;Always use this app&quot;.
+To open them with Plugdex: right-click a .Tek file, choose Open with &gt; Choose another app, select Plugdex and tick &quot;Always use this app to open .Tek files&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../setup/Unitpds.cpp" line="+96"/>
         <source>Plugdex Setup</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+16"/>
         <source>Plugdex.exe Location</source>
         <translation type="unfinished"></translation>
     </message>
@@ -375,12 +442,12 @@ with %2?</source>
     </message>
     <message>
         <location line="-5"/>
-        <location line="+104"/>
+        <location line="+108"/>
         <source>Editor</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-97"/>
+        <location line="-101"/>
         <source>Plugdex Files</source>
         <translation type="unfinished"></translation>
     </message>
@@ -415,7 +482,7 @@ with %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+33"/>
         <source>Searching for component lists...</source>
         <translation type="unfinished"></translation>
     </message>
