@@ -1,8 +1,8 @@
 #include "pictures/DropTarget.h"
 
 #include "platform/Paths.h"
+#include "ui/PathBytes.h"
 
-#include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPointer>
@@ -70,9 +70,10 @@ std::string LocalFileBytes(const QUrl& url)
 {
     if (!url.isLocalFile())
         return {};
-    // Where names are text (Windows), the path is that text in the system's style.
+    // Where names are text (Windows), the path is that text, converted as
+    // every other path is.
     if (platform::FileNamesAreText)
-        return QDir::toNativeSeparators(url.toLocalFile()).toStdString();
+        return ui::PathBytes(url.toLocalFile());
     // The path as encoded keeps "%E9" where decoding would lose the byte.
     return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }

@@ -50,10 +50,6 @@ PageControl* ModulePagesOf(QWidget* categoryPage)
     return categoryPage ? categoryPage->findChild<PageControl*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-} // namespace
-
-namespace {
-
 std::vector<std::string> FileNames(const QStringList& texts)
 {
     std::vector<std::string> names;
