@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStyleOptionTab>
 #include <QToolButton>
@@ -107,6 +108,7 @@ private slots:
     void wrapping();
     void scrolling();
     void relayout();
+    void repaintsWhatChanged();
     void sizeHints();
     void accessibility();
 };
@@ -524,6 +526,35 @@ void tst_PageControl::relayout()
     QVERIFY(strip.tabRect(2).width() > second.width());
     QVERIFY(strip.tabRect(2).height() > second.height());
     QCOMPARE(strip.sizeHint().height(), strip.tabRect(2).height());
+}
+
+// A change of the current tab repaints only the parts it changed: what is on
+// screen afterwards must be what a whole repaint draws, whether the new tab
+// is a neighbour, in another row in view, or scrolled into view.
+void tst_PageControl::repaintsWhatChanged()
+{
+    for (const auto position : {QTabWidget::North, QTabWidget::South}) {
+        Pages pages(200, position);
+        QVERIFY(pages.Show(300));
+        const auto onScreen = [&] {
+            return pages.control.screen()
+                ->grabWindow(pages.control.winId())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const auto whole = [&] { return pages.control.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        const TabStrip& strip = *pages.control.tabStrip();
+        const int height = strip.tabRect(0).height();
+        const int belowFirstRow = strip.tabAt(strip.tabRect(0).center() + QPoint(0, height));
+        QVERIFY(belowFirstRow > 0);
+        for (const int index : {1, 2, 1, belowFirstRow, 150, 151, 3, 0}) {
+            pages.control.setCurrentIndex(index);
+            QTRY_COMPARE(pages.ShownCaption(), Caption(index));
+            RunPostedEvents();
+            QCoreApplication::processEvents();
+            QTRY_COMPARE(onScreen(), whole());
+        }
+    }
 }
 
 void tst_PageControl::sizeHints()

@@ -178,9 +178,22 @@ void PageControl::relayout()
     QStyleOptionTabWidgetFrame option;
     initFrameOption(&option);
     strip_->setGeometry(style()->subElementRect(QStyle::SE_TabWidgetTabBar, &option, this));
-    pane_ = style()->subElementRect(QStyle::SE_TabWidgetTabPane, &option, this);
+    const QRect pane = style()->subElementRect(QStyle::SE_TabWidgetTabPane, &option, this);
     stack_->setGeometry(style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this));
-    update();
+    // The frame is redrawn only when what it is drawn from changed: a page
+    // shown or a size hint changed asks for a layout, and repainting the
+    // whole control would repaint the page and the strip inside it as well.
+    const FrameDrawn drawn {pane, option.tabBarRect, option.selectedTabRect, option.tabBarSize};
+    if (drawn == frameDrawn_)
+        return;
+    if (pane == pane_ && !pane.isEmpty()) {
+        // Only the frame's own pixels: the pages and the strip draw themselves.
+        update(QRegion(pane) - QRegion(stack_->geometry()));
+    } else {
+        update();
+    }
+    pane_ = pane;
+    frameDrawn_ = drawn;
 }
 
 QSize PageControl::sizeHint() const

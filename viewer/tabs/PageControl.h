@@ -115,4 +115,11 @@ private:
     QHash<const QWidget*, int> indexes_;
     int building_ = -1;
     QRect pane_;
+    // What the frame was last laid out for (see relayout).
+    struct FrameDrawn {
+        QRect pane, tabBar, selectedTab;
+        QSize tabBarSize;
+        bool operator==(const FrameDrawn&) const = default;
+    };
+    FrameDrawn frameDrawn_;
 };

@@ -253,12 +253,22 @@ void TabStrip::setCurrentIndex(int index)
 {
     if (!valid(index) || index == current_)
         return;
+    // Only around the two tabs whose look changes, while the tabs stay where
+    // they are (a scroll repaints the rest). Styles draw a selected tab
+    // beyond its rectangle, Fusion over the row below: a tab's height around.
+    if (arrangeDirty_ || !isVisible()) {
+        update();
+    } else {
+        const int margin = std::max(tabHeight_, 4);
+        for (const int changed : {current_, index})
+            if (valid(changed))
+                update(tabRect(changed).marginsAdded(QMargins(margin, margin, margin, margin)));
+    }
     current_ = index;
     // Scrolled on the next arrange, so selecting while filling stays cheap.
     revealCurrent_ = true;
     arrangeDirty_ = true;
     scheduleArrange();
-    update();
     if (QAccessible::isActive()) {
         if (hasFocus()) {
             QAccessibleEvent focus(this, QAccessible::Focus);
@@ -493,6 +503,11 @@ void TabStrip::arrangeIfNeeded() const
 
 void TabStrip::arrange()
 {
+    // Repainted only when the tabs moved: arranging runs after every change
+    // of the current tab, which repaints what it changed itself.
+    const bool measured = layoutDirty_;
+    const QRect oldArea = area_;
+    const std::vector<int> oldStarts = rowStarts_;
     layoutTabs();
     arrangeDirty_ = false;
     const QRect whole = rect();
@@ -534,7 +549,8 @@ void TabStrip::arrange()
             QAccessible::updateAccessibility(&event);
         }
     }
-    update();
+    if (measured || area_ != oldArea || rowStarts_ != oldStarts)
+        update();
 }
 
 int TabStrip::maxScroll() const
