@@ -50,6 +50,7 @@ struct FindWindow : fixture::Window {
         QTest::keyClick(tek.get(), Qt::Key_F, Qt::ControlModifier);
         QVERIFY(Bar().isVisible());
         QVERIFY(Bar().Edit->hasFocus());
+        QVERIFY(Bar().Edit->isClearButtonEnabled());
         fixture::TypeText(Bar().Edit, text); // typed over the selected old text
     }
 

@@ -23,7 +23,9 @@ FindBar::FindBar(QWidget& window, const catalog::Catalog& model, std::unique_ptr
     Edit = new QLineEdit;
     Edit->setObjectName(QStringLiteral("FindEdit"));
     Edit->setPlaceholderText(tr("Find in names, descriptions and vendors"));
-    Edit->setClearButtonEnabled(true);
+    // The clear button comes with the bar's first showing (showEvent): its
+    // icon is looked up in the icon themes on disk, which would lengthen
+    // every start for a bar most sessions never open.
     Count = new QLabel;
     Count->setObjectName(QStringLiteral("FindCount"));
     layout->addWidget(Edit, 1);
@@ -203,6 +205,12 @@ std::vector<FindMatch> FindBar::Matches()
     for (int match = 0; match < result_.Count(); ++match)
         matches.push_back(index_.Locate(result_, match));
     return matches;
+}
+
+void FindBar::showEvent(QShowEvent* event)
+{
+    Edit->setClearButtonEnabled(true);
+    QWidget::showEvent(event);
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event)
