@@ -312,17 +312,21 @@ void Catalog::Summarize(int module)
 
 std::vector<std::string> Catalog::SummaryCells(int module) const
 {
-    std::vector<std::string> cells(4);
-    const Module& target = At(module);
-    if (!target.summary)
-        return cells;
-    for (const auto& [row, at] : {std::pair{target.summary->lowRow, 0}, std::pair{target.summary->highRow, 2}}) {
-        if (row < 0)
-            continue;
-        cells[static_cast<std::size_t>(at)] = target.offers.Field(static_cast<std::size_t>(row), 1);
-        cells[static_cast<std::size_t>(at) + 1] = target.offers.Field(static_cast<std::size_t>(row), 0);
-    }
+    std::vector<std::string> cells;
+    cells.reserve(4);
+    for (int cell = 0; cell < 4; ++cell)
+        cells.emplace_back(SummaryCell(module, cell));
     return cells;
+}
+
+std::string_view Catalog::SummaryCell(int module, int cell) const
+{
+    const Module& target = At(module);
+    if (!target.summary || cell < 0 || cell > 3)
+        return {};
+    const int row = cell < 2 ? target.summary->lowRow : target.summary->highRow;
+    // Each pair is the price (field 1), then its vendor (field 0).
+    return row < 0 ? std::string_view() : target.offers.Field(static_cast<std::size_t>(row), cell % 2 == 0 ? 1 : 0);
 }
 
 namespace {

@@ -174,6 +174,9 @@ public:
     // Low price, low vendor, high price, high vendor, as shown in the Info
     // row: the texts as written; empty where there is no such row.
     std::vector<std::string> SummaryCells(int module) const;
+    // One of them (0 to 3 in the order above), without copying: the view is
+    // good until the module's offers change.
+    std::string_view SummaryCell(int module, int cell) const;
 
     // Writes every changed description and price file in module order, the
     // description of a module before its offers; unchanged and not-writable

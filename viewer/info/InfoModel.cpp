@@ -9,6 +9,13 @@ InfoModel::InfoModel(const catalog::Catalog& catalog, QObject* parent)
         checked_[module] = catalog.modules[module].HasPicture();
 }
 
+QModelIndex InfoModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || row < 0 || column < 0 || row >= catalog_.ModuleCount() || column >= ColumnCount)
+        return {};
+    return createIndex(row, column);
+}
+
 int InfoModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : catalog_.ModuleCount();
@@ -30,7 +37,8 @@ QVariant InfoModel::data(const QModelIndex& index, int role) const
         return {};
     if (index.column() == ModuleColumn)
         return sheet::CaptionText(catalog_.At(module).name, catalog_.encoding);
-    return QString::fromStdString(catalog_.SummaryCells(module)[static_cast<std::size_t>(index.column() - 1)]);
+    const std::string_view cell = catalog_.SummaryCell(module, index.column() - 1);
+    return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
 }
 
 bool InfoModel::setData(const QModelIndex& index, const QVariant& value, int role)

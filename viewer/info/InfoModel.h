@@ -22,6 +22,9 @@ public:
 
     explicit InfoModel(const catalog::Catalog& catalog, QObject* parent = nullptr);
 
+    // Without the base's two virtual calls: a sort asks for two indexes at
+    // every comparison.
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
