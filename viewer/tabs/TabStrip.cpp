@@ -254,15 +254,13 @@ void TabStrip::setCurrentIndex(int index)
     if (!valid(index) || index == current_)
         return;
     // Only around the two tabs whose look changes, while the tabs stay where
-    // they are (a scroll repaints the rest). Styles draw a selected tab
-    // beyond its rectangle, Fusion over the row below: a tab's height around.
+    // they are (a scroll repaints the rest).
     if (arrangeDirty_ || !isVisible()) {
         update();
     } else {
-        const int margin = std::max(tabHeight_, 4);
         for (const int changed : {current_, index})
             if (valid(changed))
-                update(tabRect(changed).marginsAdded(QMargins(margin, margin, margin, margin)));
+                update(tabRect(changed).marginsAdded(drawnBeyond()));
     }
     current_ = index;
     // Scrolled on the next arrange, so selecting while filling stays cheap.
@@ -623,15 +621,49 @@ bool TabStrip::event(QEvent* event)
     return QWidget::event(event);
 }
 
+QMargins TabStrip::drawnBeyond() const
+{
+    // Styles draw a tab over its neighbours' overlap, and Fusion the current
+    // one over the row below.
+    const int across = style()->pixelMetric(QStyle::PM_TabBarTabOverlap, nullptr, this) + 4;
+    return {across, tabHeight_, across, tabHeight_};
+}
+
 void TabStrip::paintEvent(QPaintEvent* event)
 {
     arrangeIfNeeded();
-    const QRect dirty = event->rect() & area_;
+    const QRegion dirty = event->region() & area_;
     if (captions_.empty() || dirty.isEmpty() || tabHeight_ <= 0)
         return;
 
+    // The tabs in view whose drawing may reach a dirty part, each once and in
+    // order, so a few tabs changed repaint only what is around them.
+    const QMargins beyond = drawnBeyond();
+    const int lastRow = std::min(scroll_ + shownRows(), rowCount()) - 1;
+    std::vector<int> tabs;
+    for (const QRect& dirtyPart : dirty) {
+        const QRect part = dirtyPart.marginsAdded(QMargins(beyond.left(), 0, beyond.right(), 0));
+        for (int row = scroll_ + std::max(part.top(), 0) / tabHeight_;
+             row <= std::min(lastRow, scroll_ + part.bottom() / tabHeight_); ++row) {
+            const int rowFirst = rowStarts_[static_cast<std::size_t>(row)];
+            const int rowLast =
+                row < rowCount() - 1 ? rowStarts_[static_cast<std::size_t>(row) + 1] - 1 : count() - 1;
+            const int base = tabStart(rowFirst) - area_.left();
+            const int from = std::max(part.left() + base, 0);
+            const int to = std::min(part.right() + base, tabEnd(rowLast) - 1);
+            if (from > to)
+                continue;
+            for (int index = std::max(tabAtOffset(from), rowFirst); index <= std::min(tabAtOffset(to), rowLast);
+                 ++index)
+                if (index != current_)
+                    tabs.push_back(index);
+        }
+    }
+    std::sort(tabs.begin(), tabs.end());
+    tabs.erase(std::unique(tabs.begin(), tabs.end()), tabs.end());
+
     QStylePainter painter(this);
-    painter.setClipRect(dirty);
+    painter.setClipRegion(dirty);
     QStyleOptionTab option;
     // Drawn as if in the top row: styles flip a south tab about its own
     // height, as if it stood at the strip's top (QTabBar has one row).
@@ -645,28 +677,11 @@ void TabStrip::paintEvent(QPaintEvent* event)
         painter.drawControl(QStyle::CE_TabBarTabLabel, option);
         painter.restore();
     };
-    bool currentShown = false;
-    const int lastRow = std::min(scroll_ + shownRows(), rowCount()) - 1;
-    for (int row = scroll_ + std::max(dirty.top(), 0) / tabHeight_;
-         row <= std::min(lastRow, scroll_ + dirty.bottom() / tabHeight_); ++row) {
-        const int rowFirst = rowStarts_[static_cast<std::size_t>(row)];
-        const int rowLast = row < rowCount() - 1 ? rowStarts_[static_cast<std::size_t>(row) + 1] - 1 : count() - 1;
-        const int base = tabStart(rowFirst) - area_.left();
-        const int from = dirty.left() + base;
-        const int to = std::min(dirty.right() + base, tabEnd(rowLast) - 1);
-        if (from > to)
-            continue;
-        const int first = std::max(tabAtOffset(from), rowFirst);
-        const int last = std::min(tabAtOffset(to), rowLast);
-        for (int index = first; index <= last; ++index) {
-            if (index != current_)
-                draw(index);
-            else
-                currentShown = true;
-        }
-    }
+    for (const int index : tabs)
+        draw(index);
     // Last, so styles can let the current tab overlap its neighbours.
-    if (currentShown)
+    const int currentRow = valid(current_) ? rowOf(current_) : -1;
+    if (currentRow >= scroll_ && currentRow <= lastRow && dirty.intersects(tabRect(current_).marginsAdded(beyond)))
         draw(current_);
 }
 

@@ -107,6 +107,8 @@ private:
     // less the scroll buttons when there are more rows than are shown.
     int wrapWidth(int width, std::vector<int>* starts) const;
     int scrollButtonWidth() const;
+    // How far a tab's drawing may reach beyond its rectangle.
+    QMargins drawnBeyond() const;
     int rowOf(int index) const;
     int shownRows() const;
 
