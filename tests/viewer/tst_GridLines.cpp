@@ -33,7 +33,8 @@ public:
 
 // Short and long texts (elided at the column widths), right-aligned and
 // centred ones, an empty cell, a right-to-left script, a fallback font's
-// characters, a tab, and a cell with a line break (drawn the toolkit's way).
+// characters, a tab, and a cell with a line break (drawn the toolkit's way);
+// the first column with check boxes in their three states.
 std::unique_ptr<QStandardItemModel> Cells()
 {
     const QStringList texts {
@@ -54,6 +55,10 @@ std::unique_ptr<QStandardItemModel> Cells()
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (column == 2 && row % 2 == 0)
                 item->setTextAlignment(Qt::AlignCenter);
+            if (column == 0) {
+                item->setCheckable(true);
+                item->setCheckState(row % 3 == 0 ? Qt::Checked : row % 3 == 1 ? Qt::Unchecked : Qt::PartiallyChecked);
+            }
             model->setItem(row, column, item);
         }
     }

@@ -15,15 +15,16 @@ bool CommonItemStyle(const QStyle& style)
     return style.name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
 }
 
-// A cell that is one line of text and nothing else: no check box, icon or
-// wrapping, and no line break in the text.
+// A cell that is one line of text, with a check box or not, and nothing
+// else: no icon or wrapping, and no line break in the text. Its text takes
+// the whole width beside the check box (as the view shows decorations
+// selected), whatever the text's own size.
 bool PlainTextCell(const QStyleOptionViewItem& option)
 {
-    constexpr auto others = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration
-        | QStyleOptionViewItem::WrapText;
+    constexpr auto others = QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText;
     return (option.features & others) == 0 && (option.state & QStyle::State_Editing) == 0
-        && !option.text.contains(QLatin1Char('\n')) && !option.text.contains(QChar::LineSeparator)
-        && !option.text.contains(QChar::ParagraphSeparator);
+        && option.showDecorationSelected && !option.text.contains(QLatin1Char('\n'))
+        && !option.text.contains(QChar::LineSeparator) && !option.text.contains(QChar::ParagraphSeparator);
 }
 
 // Draws a plain text cell exactly as the common style does, shaping its text
@@ -33,8 +34,28 @@ bool PlainTextCell(const QStyleOptionViewItem& option)
 bool DrawPlainText(QPainter& painter, const QStyleOptionViewItem& option, const QStyle& style)
 {
     const QWidget* widget = option.widget;
+    // The common style asks for the margin with the item for the check box's
+    // column and without it for the text's.
+    const int checkMargin = style.pixelMetric(QStyle::PM_FocusFrameHMargin, &option, widget) + 1;
     const int margin = style.pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+    // The check box's column first (on the right when right to left), then the text's.
+    QRect display = option.rect;
+    QRect checkBox;
+    const bool hasCheck = (option.features & QStyleOptionViewItem::HasCheckIndicator) != 0;
+    if (hasCheck) {
+        const QSize box(style.pixelMetric(QStyle::PM_IndicatorWidth, &option, widget),
+                        style.pixelMetric(QStyle::PM_IndicatorHeight, &option, widget));
+        const int column = box.width() + 2 * checkMargin;
+        QRect check(option.rect.x(), option.rect.y(), column, option.rect.height());
+        if (option.direction == Qt::RightToLeft) {
+            check.moveLeft(option.rect.x() + option.rect.width() - column);
+            display.setWidth(option.rect.width() - column);
+        } else {
+            display.setLeft(option.rect.x() + column);
+        }
+        checkBox = QStyle::alignedRect(option.direction, Qt::AlignCenter, box, check);
+    }
+    const QRect textRect = display.adjusted(margin, 0, -margin, 0);
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::ManualWrap);
     textOption.setTextDirection(option.direction);
@@ -52,30 +73,43 @@ bool DrawPlainText(QPainter& painter, const QStyleOptionViewItem& option, const 
         return line.isValid() && single ? line : QTextLine();
     };
     QTextLayout layout(option.text, option.font);
-    const QTextLine line = layOut(layout);
-    if (!line.isValid())
+    const QTextLine line = option.text.isEmpty() ? QTextLine() : layOut(layout);
+    if (!option.text.isEmpty() && !line.isValid())
         return false;
-    const QRect lineRect = QStyle::alignedRect(Qt::LayoutDirectionAuto, option.displayAlignment,
-                                               layout.boundingRect().size().toSize(), textRect);
-    if (lineRect.top() < textRect.top())
+    const QRect lineRect = line.isValid() ? QStyle::alignedRect(Qt::LayoutDirectionAuto, option.displayAlignment,
+                                                                layout.boundingRect().size().toSize(), textRect)
+                                          : QRect();
+    if (line.isValid() && lineRect.top() < textRect.top())
         return false;
 
     painter.save();
     painter.setClipRect(option.rect);
     style.drawPrimitive(QStyle::PE_PanelItemViewItem, &option, &painter, widget);
+    if (hasCheck) {
+        QStyleOptionViewItem box(option);
+        box.rect = checkBox;
+        box.state &= ~QStyle::State_HasFocus;
+        box.state |= option.checkState == Qt::Checked ? QStyle::State_On
+            : option.checkState == Qt::PartiallyChecked ? QStyle::State_NoChange
+                                                        : QStyle::State_Off;
+        style.drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, &painter, widget);
+    }
     QPalette::ColorGroup group = (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && (option.state & QStyle::State_Active) == 0)
         group = QPalette::Inactive;
-    painter.setPen(option.palette.color(
-        group, (option.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
-    const QPointF position(textRect.x(), lineRect.top());
-    if (line.naturalTextWidth() > textRect.width()) {
-        QTextLayout elided(QFontMetrics(option.font).elidedText(option.text, option.textElideMode, textRect.width()),
-                           option.font);
-        layOut(elided);
-        elided.draw(&painter, position);
-    } else {
-        layout.draw(&painter, position);
+    if (line.isValid()) {
+        painter.setPen(option.palette.color(
+            group, (option.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+        const QPointF position(textRect.x(), lineRect.top());
+        if (line.naturalTextWidth() > textRect.width()) {
+            QTextLayout elided(
+                QFontMetrics(option.font).elidedText(option.text, option.textElideMode, textRect.width()),
+                option.font);
+            layOut(elided);
+            elided.draw(&painter, position);
+        } else {
+            layout.draw(&painter, position);
+        }
     }
     if (option.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;
