@@ -30,6 +30,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 std::function<QString(QFileDialog&)> TTek::RunOpenDialog = [](QFileDialog& dialog) {
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 };
@@ -159,6 +161,13 @@ QWidget* TTek::CreatePage(int category)
 {
     auto* modules = new PageControl(QTabWidget::South);
     const std::vector<int>& members = Model.categories[static_cast<std::size_t>(category)].modules;
+    // The sheet in front is built after the page and its strip: the decode of
+    // its picture starts now, alongside them.
+    if (showing_ >= 0)
+        PrefetchPicture(showing_, panelSize_);
+    else if (!members.empty())
+        PrefetchPicture(members[static_cast<std::size_t>(categoryCurrent_[static_cast<std::size_t>(category)])],
+                        panelSize_);
     modules->reserve(static_cast<int>(members.size()));
     for (const int module : members)
         modules->addLazyTab(sheet::CaptionText(Model.At(module).name, Model.encoding));
@@ -215,6 +224,11 @@ ModuleSheet* TTek::ShowModule(int module)
 {
     const catalog::Module& data = Model.At(module);
     const int pageIndex = PageIndexOf(data.category);
+    struct Showing {
+        int& showing;
+        int outer;
+        ~Showing() { showing = outer; }
+    } showing{showing_, std::exchange(showing_, module)};
     PageControl* modules = ModulePagesOf(Page->ensurePage(pageIndex));
     const int tab = tabOf_[static_cast<std::size_t>(module)];
     modules->setCurrentIndex(tab);

@@ -206,6 +206,7 @@ private:
     std::list<int> shownCategories_;     // built category pages, likewise
     std::vector<int> tabOf_;             // per module, its tab in its category
     QSize panelSize_;                    // the image panel of the sheet laid out last
+    int showing_ = -1;                   // the module ShowModule brings to the front, while it does
     std::unordered_map<int, SheetState> sheetStates_; // per module whose sheet was dropped
     bool framed_ = false;                // sized for its frame (showEvent)
 };
