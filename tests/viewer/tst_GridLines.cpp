@@ -128,15 +128,28 @@ void tst_GridLines::cellsAsTheToolkitDrawsThem()
     }
     QCoreApplication::processEvents();
 
-    const QImage quick = Drawn(view);
-    auto* toolkit = new ToolkitCells(&view);
-    view.setItemDelegate(toolkit);
-    const QImage reference = Drawn(view);
-    QCOMPARE(quick.size(), reference.size());
-    for (int y = 0; y < quick.height(); ++y)
-        for (int x = 0; x < quick.width(); ++x)
-            if (quick.pixel(x, y) != reference.pixel(x, y))
-                QFAIL(qPrintable(QStringLiteral("the pixel at %1,%2 differs").arg(x).arg(y)));
+    // Drawn twice, the second time from the texts shaped the first; then again
+    // in a larger font, which shapes them anew.
+    auto* quick = new GridLineDelegate(&view);
+    const auto compare = [&](const char* when) {
+        view.setItemDelegate(quick);
+        const QImage first = Drawn(view);
+        const QImage again = Drawn(view);
+        view.setItemDelegate(new ToolkitCells(&view));
+        const QImage reference = Drawn(view);
+        for (const QImage* drawn : {&first, &again}) {
+            QCOMPARE(drawn->size(), reference.size());
+            for (int y = 0; y < reference.height(); ++y)
+                for (int x = 0; x < reference.width(); ++x)
+                    if (drawn->pixel(x, y) != reference.pixel(x, y))
+                        QFAIL(qPrintable(QStringLiteral("%1: the pixel at %2,%3 differs").arg(when).arg(x).arg(y)));
+        }
+    };
+    compare("first");
+    QFont larger = view.font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    view.setFont(larger);
+    compare("in a larger font");
 }
 
 QTEST_MAIN(tst_GridLines)

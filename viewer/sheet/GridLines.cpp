@@ -27,11 +27,44 @@ bool PlainTextCell(const QStyleOptionViewItem& option)
         && !option.text.contains(QChar::LineSeparator) && !option.text.contains(QChar::ParagraphSeparator);
 }
 
-// Draws a plain text cell exactly as the common style does, shaping its text
-// once instead of three times (the text's size, its elision, then drawing):
-// a list repaints a hundred cells or more at each sort. False, with nothing
-// drawn, where the common style would lay the text out in some other way.
-bool DrawPlainText(QPainter& painter, const QStyleOptionViewItem& option, const QStyle& style)
+// Lays text out as the common style does, on one line of width: the text's
+// own line places it, and what is drawn is the text elided to the width.
+void Shape(GridLineDelegate::Shaped& shaped, const QString& text, const QFont& font, const QTextOption& textOption,
+           Qt::TextElideMode elideMode, int width)
+{
+    const auto layOut = [&](QTextLayout& layout) {
+        layout.setFont(font);
+        layout.setTextOption(textOption);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, 0));
+        }
+        const bool single = line.isValid() && !layout.createLine().isValid();
+        layout.endLayout();
+        return single ? line : QTextLine();
+    };
+    shaped.layout.setText(text);
+    const QTextLine line = layOut(shaped.layout);
+    shaped.single = line.isValid();
+    if (!shaped.single)
+        return;
+    shaped.height = shaped.layout.boundingRect().size().toSize().height();
+    if (line.naturalTextWidth() > width) {
+        shaped.layout.clearLayout();
+        shaped.layout.setText(QFontMetrics(font).elidedText(text, elideMode, width));
+        layOut(shaped.layout);
+    }
+}
+
+// Draws a plain text cell exactly as the common style does, with its text
+// shaped once instead of three times (the text's size, its elision, then
+// drawing) by shape(text option, width): a list repaints a hundred cells or
+// more at each sort. False, with nothing drawn, where the common style would
+// lay the text out in some other way.
+template <typename ShapeText>
+bool DrawPlainText(QPainter& painter, const QStyleOptionViewItem& option, const QStyle& style, const ShapeText& shape)
 {
     const QWidget* widget = option.widget;
     // The common style asks for the margin with the item for the check box's
@@ -60,26 +93,13 @@ bool DrawPlainText(QPainter& painter, const QStyleOptionViewItem& option, const 
     textOption.setWrapMode(QTextOption::ManualWrap);
     textOption.setTextDirection(option.direction);
     textOption.setAlignment(QStyle::visualAlignment(option.direction, option.displayAlignment));
-    const auto layOut = [&](QTextLayout& layout) {
-        layout.setTextOption(textOption);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        if (line.isValid()) {
-            line.setLineWidth(textRect.width());
-            line.setPosition(QPointF(0, 0));
-        }
-        const bool single = !layout.createLine().isValid();
-        layout.endLayout();
-        return line.isValid() && single ? line : QTextLine();
-    };
-    QTextLayout layout(option.text, option.font);
-    const QTextLine line = option.text.isEmpty() ? QTextLine() : layOut(layout);
-    if (!option.text.isEmpty() && !line.isValid())
+    const GridLineDelegate::Shaped* shaped = option.text.isEmpty() ? nullptr : shape(textOption, textRect.width());
+    if (!option.text.isEmpty() && (shaped == nullptr || !shaped->single))
         return false;
-    const QRect lineRect = line.isValid() ? QStyle::alignedRect(Qt::LayoutDirectionAuto, option.displayAlignment,
-                                                                layout.boundingRect().size().toSize(), textRect)
-                                          : QRect();
-    if (line.isValid() && lineRect.top() < textRect.top())
+    const QRect lineRect = shaped ? QStyle::alignedRect(Qt::LayoutDirectionAuto, option.displayAlignment,
+                                                        QSize(textRect.width(), shaped->height), textRect)
+                                  : QRect();
+    if (shaped != nullptr && lineRect.top() < textRect.top())
         return false;
 
     painter.save();
@@ -97,19 +117,10 @@ bool DrawPlainText(QPainter& painter, const QStyleOptionViewItem& option, const 
     QPalette::ColorGroup group = (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && (option.state & QStyle::State_Active) == 0)
         group = QPalette::Inactive;
-    if (line.isValid()) {
+    if (shaped != nullptr) {
         painter.setPen(option.palette.color(
             group, (option.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
-        const QPointF position(textRect.x(), lineRect.top());
-        if (line.naturalTextWidth() > textRect.width()) {
-            QTextLayout elided(
-                QFontMetrics(option.font).elidedText(option.text, option.textElideMode, textRect.width()),
-                option.font);
-            layOut(elided);
-            elided.draw(&painter, position);
-        } else {
-            layout.draw(&painter, position);
-        }
+        shaped->layout.draw(&painter, QPointF(textRect.x(), lineRect.top()));
     }
     if (option.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;
@@ -131,7 +142,21 @@ void GridLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
     const QStyle* style = cell.widget ? cell.widget->style() : nullptr;
-    if (!style || !CommonItemStyle(*style) || !PlainTextCell(cell) || !DrawPlainText(*painter, cell, *style))
+    if (cell.font != shapedFont_) {
+        shaped_.clear();
+        shapedFont_ = cell.font;
+    }
+    const auto shape = [&](const QTextOption& textOption, int width) -> const Shaped* {
+        const QString key = QString::number(width) + QLatin1Char(' ') + QString::number(textOption.alignment())
+            + QLatin1Char(' ') + QString::number(textOption.textDirection()) + QLatin1Char(' ')
+            + QString::number(cell.textElideMode) + QLatin1Char(' ') + cell.text;
+        if (const Shaped* known = shaped_.object(key))
+            return known;
+        auto* shaped = new Shaped;
+        Shape(*shaped, cell.text, cell.font, textOption, cell.textElideMode, width);
+        return shaped_.insert(key, shaped) ? shaped_.object(key) : nullptr;
+    };
+    if (!style || !CommonItemStyle(*style) || !PlainTextCell(cell) || !DrawPlainText(*painter, cell, *style, shape))
         QStyledItemDelegate::paint(painter, option, index);
     painter->save();
     painter->setPen(option.palette.color(QPalette::Midlight));
