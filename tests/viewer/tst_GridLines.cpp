@@ -4,7 +4,6 @@
 #include "sheet/GridLines.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyle>

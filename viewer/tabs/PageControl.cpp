@@ -186,13 +186,12 @@ void PageControl::relayout()
     const FrameDrawn drawn {pane, option.tabBarRect, option.selectedTabRect, option.tabBarSize};
     if (drawn == frameDrawn_)
         return;
-    if (pane == pane_ && !pane.isEmpty()) {
+    if (pane == frameDrawn_.pane && !pane.isEmpty()) {
         // Only the frame's own pixels: the pages and the strip draw themselves.
         update(QRegion(pane) - QRegion(stack_->geometry()));
     } else {
         update();
     }
-    pane_ = pane;
     frameDrawn_ = drawn;
 }
 
@@ -256,7 +255,7 @@ void PageControl::paintEvent(QPaintEvent*)
     QStylePainter painter(this);
     QStyleOptionTabWidgetFrame option;
     initFrameOption(&option);
-    option.rect = pane_;
+    option.rect = frameDrawn_.pane;
     painter.drawPrimitive(QStyle::PE_FrameTabWidget, option);
 }
 

@@ -114,8 +114,7 @@ private:
     std::vector<QPointer<QWidget>> pages_;
     QHash<const QWidget*, int> indexes_;
     int building_ = -1;
-    QRect pane_;
-    // What the frame was last laid out for (see relayout).
+    // What the frame was last laid out for (see relayout); it is drawn in pane.
     struct FrameDrawn {
         QRect pane, tabBar, selectedTab;
         QSize tabBarSize;
