@@ -228,7 +228,10 @@ bool EncodeText(std::string_view utf8, TextEncoding encoding, std::string& out)
 std::string EncodeTextKeeping(std::string_view utf8, TextEncoding& encoding)
 {
     std::string out;
-    if (EncodeText(utf8, encoding, out))
+    // Windows-1252 bytes that happen to be valid UTF-8 ("\xC3\xA4" for "Ã¤")
+    // would read back as other text, so such a text is written in UTF-8.
+    if (EncodeText(utf8, encoding, out)
+        && !(encoding == TextEncoding::Windows1252 && out != utf8 && IsValidUtf8(out)))
         return out;
     encoding = TextEncoding::Utf8;
     return std::string(utf8);

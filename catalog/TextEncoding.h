@@ -28,8 +28,8 @@ std::string DecodeText(std::string_view bytes, TextEncoding encoding);
 // False (out unspecified) when a character cannot be held by Windows-1252.
 bool EncodeText(std::string_view utf8, TextEncoding encoding, std::string& out);
 
-// Encodes in encoding if it can hold the text, else in UTF-8, and sets
-// encoding to what was used.
+// Encodes in encoding if it can hold the text and the bytes read back as the
+// same text, else in UTF-8, and sets encoding to what was used.
 std::string EncodeTextKeeping(std::string_view utf8, TextEncoding& encoding);
 
 // A whole description or price file as the window shows it.

@@ -43,6 +43,29 @@ TEST(TextEncoding, FallsBackToUtf8WhenACharacterDoesNotFit)
     EXPECT_EQ(encoding, TextEncoding::Utf8);
 }
 
+// A Windows-1252 text whose bytes are valid UTF-8 would be read back as UTF-8,
+// so it is written in UTF-8; one that reads back as itself keeps its encoding.
+TEST(TextEncoding, AWindows1252TextIsWrittenSoThatItReadsBackTheSame)
+{
+    const struct {
+        std::string text;
+        TextEncoding written;
+    } cases[] = {
+        {"\u00c3\u00a4", TextEncoding::Utf8},           // C3 A4 is "\u00e4"
+        {"n \u00c2\u00a9 x", TextEncoding::Utf8},       // C2 A9 is "\u00a9"
+        {"\u00e9\u20ac\u00a9", TextEncoding::Utf8},     // E9 80 A9 is one character
+        {"caf\u00e9", TextEncoding::Windows1252},
+        {"\u00c3\u00a4 caf\u00e9", TextEncoding::Windows1252},
+        {"plain", TextEncoding::Windows1252},
+    };
+    for (const auto& c : cases) {
+        TextEncoding encoding = TextEncoding::Windows1252;
+        const std::string bytes = catalog::EncodeTextKeeping(c.text, encoding);
+        EXPECT_EQ(encoding, c.written) << c.text;
+        EXPECT_EQ(catalog::DecodeFile(bytes).text, c.text);
+    }
+}
+
 struct FileCase {
     std::string name;
     std::string bytes;
