@@ -58,6 +58,7 @@ private slots:
     void headerClicks_data();
     void headerClicks();
     void sortedRowsLeadToTheirModule();
+    void anEditedRowSortsByItsNewPrice();
     void orderIsAViewOnly_data();
     void orderIsAViewOnly();
 };
@@ -131,6 +132,31 @@ void tst_InfoSort::sortedRowsLeadToTheirModule()
         QVERIFY(sheet != nullptr);
         QVERIFY(sheet->isVisible());
     }
+    QCOMPARE(recorder.texts, QStringList{});
+}
+
+// An offer changed while the list is sorted moves its row at once, and the
+// next sorts on that column go by the new price too.
+void tst_InfoSort::anEditedRowSortsByItsNewPrice()
+{
+    const fixture::Catalog catalog = MakeCatalog();
+    fixture::ErrorRecorder recorder;
+    fixture::Window window(catalog);
+    QVERIFY(QTest::qWaitForWindowExposed(window.tek.get()));
+    ClickHeader(*window.tek, InfoModel::LowPrice);
+    QCOMPARE(ShownOrder(*window.tek), QStringLiteral("EBFCAD"));
+
+    ModuleSheet* sheet = window.Sheet(1);
+    sheet->SelectRow(0);
+    Answer answer(fixture::Typing("bolt", "5000", true));
+    QTest::keyClick(sheet->PriceList, Qt::Key_Return);
+    QVERIFY(answer.Shown());
+    QCOMPARE(ShownOrder(*window.tek), QStringLiteral("EFCABD"));
+    ClickHeader(*window.tek, InfoModel::LowPrice);
+    QCOMPARE(ShownOrder(*window.tek), QStringLiteral("BACFED"));
+    ClickHeader(*window.tek, InfoModel::LowPrice);
+    ClickHeader(*window.tek, InfoModel::LowPrice);
+    QCOMPARE(ShownOrder(*window.tek), QStringLiteral("EFCABD"));
     QCOMPARE(recorder.texts, QStringList{});
 }
 

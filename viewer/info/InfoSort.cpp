@@ -62,12 +62,73 @@ InfoSortFilter::SortKey InfoSortFilter::KeyOf(const QModelIndex& cell)
     SortKey key;
     key.text = cell.data().toString();
     key.present = !key.text.isEmpty();
-    // A price cell that holds no number goes with the empty ones.
+    // A price cell that holds no number goes with the empty ones; one that
+    // does compares by its number alone.
     if (IsPriceColumn(cell.column())) {
         key.price = key.present ? PriceOf(key.text) : std::nullopt;
         key.present = key.price.has_value();
+        key.text.clear();
     }
     return key;
+}
+
+const std::vector<InfoSortFilter::SortKey>& InfoSortFilter::KeysOf(int column) const
+{
+    const QAbstractItemModel* source = sourceModel();
+    const int rows = source->rowCount();
+    if (keys_.size() <= static_cast<std::size_t>(column))
+        keys_.resize(static_cast<std::size_t>(column) + 1);
+    std::vector<SortKey>& keys = keys_[static_cast<std::size_t>(column)];
+    if (keys.size() != static_cast<std::size_t>(rows)) {
+        keys.clear();
+        keys.reserve(static_cast<std::size_t>(rows));
+        for (int row = 0; row < rows; ++row)
+            keys.push_back(KeyOf(source->index(row, column)));
+    }
+    return keys;
+}
+
+void InfoSortFilter::RowsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
+{
+    for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
+        if (static_cast<std::size_t>(column) >= keys_.size())
+            break;
+        std::vector<SortKey>& keys = keys_[static_cast<std::size_t>(column)];
+        for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+            if (static_cast<std::size_t>(row) < keys.size())
+                keys[static_cast<std::size_t>(row)] = KeyOf(sourceModel()->index(row, column));
+    }
+}
+
+void InfoSortFilter::DropKeys()
+{
+    keys_.clear();
+}
+
+void InfoSortFilter::setSourceModel(QAbstractItemModel* source)
+{
+    for (const QMetaObject::Connection& connection : sourceConnections_)
+        disconnect(connection);
+    sourceConnections_.clear();
+    DropKeys();
+    // Connected before the base class connects its own handlers, so the keys
+    // are current when it sorts the changed rows anew.
+    if (source != nullptr) {
+        sourceConnections_.push_back(
+            connect(source, &QAbstractItemModel::dataChanged, this, &InfoSortFilter::RowsChanged));
+        const auto drop = [this, source](auto signal) {
+            sourceConnections_.push_back(connect(source, signal, this, &InfoSortFilter::DropKeys));
+        };
+        drop(&QAbstractItemModel::modelReset);
+        drop(&QAbstractItemModel::layoutChanged);
+        drop(&QAbstractItemModel::rowsInserted);
+        drop(&QAbstractItemModel::rowsRemoved);
+        drop(&QAbstractItemModel::rowsMoved);
+        drop(&QAbstractItemModel::columnsInserted);
+        drop(&QAbstractItemModel::columnsRemoved);
+        drop(&QAbstractItemModel::columnsMoved);
+    }
+    QSortFilterProxyModel::setSourceModel(source);
 }
 
 bool InfoSortFilter::Less(const SortKey& a, const SortKey& b, bool fileOrder) const
@@ -88,27 +149,8 @@ bool InfoSortFilter::lessThan(const QModelIndex& left, const QModelIndex& right)
 {
     const bool fileOrder =
         sortOrder() == Qt::AscendingOrder ? left.row() < right.row() : left.row() > right.row();
-    const auto a = static_cast<std::size_t>(left.row());
-    const auto b = static_cast<std::size_t>(right.row());
-    if (a < keys_.size() && b < keys_.size())
-        return Less(keys_[a], keys_[b], fileOrder);
-    return Less(KeyOf(left), KeyOf(right), fileOrder);
-}
-
-void InfoSortFilter::sort(int column, Qt::SortOrder order)
-{
-    QAbstractItemModel* source = sourceModel();
-    if (source != nullptr && column >= 0 && column < source->columnCount()) {
-        const int rows = source->rowCount();
-        keys_.reserve(static_cast<std::size_t>(rows));
-        for (int row = 0; row < rows; ++row)
-            keys_.push_back(KeyOf(source->index(row, column)));
-    }
-    struct Clear {
-        std::vector<SortKey>& keys;
-        ~Clear() { keys.clear(); }
-    } clear{keys_};
-    QSortFilterProxyModel::sort(column, order);
+    const std::vector<SortKey>& keys = KeysOf(left.column());
+    return Less(keys[static_cast<std::size_t>(left.row())], keys[static_cast<std::size_t>(right.row())], fileOrder);
 }
 
 void InfoSortFilter::SortOnHeaderClicks(QTreeView& list, InfoSortFilter& rows)

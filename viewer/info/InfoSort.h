@@ -32,8 +32,8 @@ public:
     // the rows are in file order.
     static void SortOnHeaderClicks(QTreeView& list, InfoSortFilter& rows);
 
-    // Sorts with each row's key computed once, not at every comparison.
-    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // Keeps the sort keys of the new model's rows up to date with it.
+    void setSourceModel(QAbstractItemModel* source) override;
 
 protected:
     // Price columns compare by the number rule of the summary, the others as
@@ -52,10 +52,15 @@ private:
     static SortKey KeyOf(const QModelIndex& cell);
     bool Less(const SortKey& a, const SortKey& b, bool fileOrder) const;
 
-    // The keys of the sorted column by source row, while sort() runs; a
-    // comparison at any other time (a row changed or shown again) computes
-    // its two keys.
-    std::vector<SortKey> keys_;
+    // The keys of a column by source row, read on its first sort and kept:
+    // a header click then sorts without reading a cell. A changed row's keys
+    // are read again before the rows are sorted anew; a change of the rows
+    // themselves drops them all.
+    const std::vector<SortKey>& KeysOf(int column) const;
+    void RowsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    void DropKeys();
+    mutable std::vector<std::vector<SortKey>> keys_;
+    std::vector<QMetaObject::Connection> sourceConnections_;
     std::vector<bool> shown_;
     bool filtered_ = false;
 };
