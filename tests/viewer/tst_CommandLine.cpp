@@ -29,6 +29,16 @@ ui::CommandLineSyntax ViewerSyntax()
     return syntax;
 }
 
+// An X display number that no server on this machine holds: no lock file and
+// no socket, counting up from 77.
+QString AbsentDisplay()
+{
+    for (int number = 77;; ++number)
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))
+            && !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+            return QStringLiteral(":%1").arg(number);
+}
+
 ui::CommandLineSyntax SetupSyntax()
 {
     ui::CommandLineSyntax syntax = ViewerSyntax();
@@ -226,8 +236,10 @@ void tst_CommandLine::withoutDisplay_data()
             << program << QStringList{"-display"} << 2 << name + ": Missing value after '-display'.\n";
         QTest::addRow("%s valid start", qPrintable(name))
             << program << QStringList{} << 1 << name + ": cannot open the display " + none + "\n";
+        const QString absent = AbsentDisplay();
         QTest::addRow("%s a display named that is not there", qPrintable(name))
-            << program << QStringList{"-display", ":77"} << 1 << name + ": cannot open the display \":77\"\n";
+            << program << QStringList{"-display", absent} << 1
+            << name + ": cannot open the display \"" + absent + "\"\n";
     }
     QTest::newRow("Plugdex with a list")
         << QStringLiteral(PLUGDEX_VIEWER) << QStringList{"x.Tek"} << 1
