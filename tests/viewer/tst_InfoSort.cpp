@@ -47,6 +47,17 @@ void ClickHeader(const TTek& tek, int column)
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
 }
 
+// B's first offer edited through the vendor dialog to "bolt" at price; false
+// when the dialog was not shown.
+bool EditFirstOfferOfB(fixture::Window& window, const char* price)
+{
+    ModuleSheet* sheet = window.Sheet(1);
+    sheet->SelectRow(0);
+    Answer answer(fixture::Typing("bolt", price, true));
+    QTest::keyClick(sheet->PriceList, Qt::Key_Return);
+    return answer.Shown();
+}
+
 } // namespace
 
 class tst_InfoSort : public QObject {
@@ -146,11 +157,7 @@ void tst_InfoSort::anEditedRowSortsByItsNewPrice()
     ClickHeader(*window.tek, InfoModel::LowPrice);
     QCOMPARE(ShownOrder(*window.tek), QStringLiteral("EBFCAD"));
 
-    ModuleSheet* sheet = window.Sheet(1);
-    sheet->SelectRow(0);
-    Answer answer(fixture::Typing("bolt", "5000", true));
-    QTest::keyClick(sheet->PriceList, Qt::Key_Return);
-    QVERIFY(answer.Shown());
+    QVERIFY(EditFirstOfferOfB(window, "5000"));
     QCOMPARE(ShownOrder(*window.tek), QStringLiteral("EFCABD"));
     ClickHeader(*window.tek, InfoModel::LowPrice);
     QCOMPARE(ShownOrder(*window.tek), QStringLiteral("BACFED"));
@@ -189,11 +196,7 @@ void tst_InfoSort::orderIsAViewOnly()
         QCOMPARE(ShownOrder(*window.tek), QStringLiteral("CABFDE"));
     }
 
-    ModuleSheet* sheet = window.Sheet(1);
-    sheet->SelectRow(0);
-    Answer answer(fixture::Typing("bolt", "5000", true));
-    QTest::keyClick(sheet->PriceList, Qt::Key_Return);
-    QVERIFY(answer.Shown());
+    QVERIFY(EditFirstOfferOfB(window, "5000"));
     QCOMPARE(ShownOrder(*window.tek), QString::fromLatin1(sorted ? "BCAFDE" : "ABCDEF"));
     QPlainTextEdit* memo = window.Sheet(2)->Memo;
     memo->setFocus();
