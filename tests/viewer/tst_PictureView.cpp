@@ -8,11 +8,13 @@
 
 #include "JpegMaker.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 
 #include <QtMath>
@@ -304,6 +306,26 @@ void tst_PictureView::prefetchFillsTheCache()
     QVERIFY(Near(Pixel(view, 499, 0), QColor(254, 0, 128)));
     QVERIFY(view.PictureReady());
     QVERIFY(loader.Idle());
+
+    // Done on the worker but not yet handed back, as when the window is busy
+    // building a sheet: the control's first paint draws it all the same.
+    const std::string next = pictures.Jpeg("After.jpg", 1600, 1200);
+    const int posted = loader.Posted();
+    PictureView::Prefetch(loader, next, {1600, 1200}, QSize(500, 350), 1.0);
+    QDeadlineTimer deadline(10000);
+    while (loader.Posted() == posted && !deadline.hasExpired())
+        QThread::msleep(1); // no events: the result stays on its way
+    QCOMPARE(loader.Posted(), posted + 1);
+    PictureView early(nullptr, loader);
+    early.SetPicture(next, {1600, 1200});
+    early.resize(500, 350);
+    early.show();
+    QVERIFY(Near(Pixel(early, 499, 0), QColor(254, 0, 128)));
+    QVERIFY(early.PictureReady());
+    QVERIFY(cache.Find(next, 1) == nullptr);
+    QTRY_VERIFY(loader.Idle());
+    QCOMPARE(cache.Find(next, 1)->fitted.size(), QSize(500, 350));
+    QCOMPARE(loader.Decodes(), 2);
 }
 
 void tst_PictureView::oneDecodeForManyRequests()

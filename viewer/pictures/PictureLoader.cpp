@@ -352,6 +352,20 @@ void PictureLoader::Forget(const std::string& path)
         emit Dropped(path);
 }
 
+QImage PictureLoader::Finished(const std::string& path, int minScale, const Fit& fit) const
+{
+    QMutexLocker lock(&mutex_);
+    for (const Job& job : jobs_) {
+        if (!job.finished || job.path != path || job.finishedScale < minScale
+            || job.generation != GenerationOf(path))
+            continue;
+        for (const auto& [each, image] : job.finishedFits)
+            if (each == fit && !image.isNull())
+                return image;
+    }
+    return {};
+}
+
 bool PictureLoader::Idle() const
 {
     QMutexLocker lock(&mutex_);
@@ -429,6 +443,9 @@ void PictureLoader::Run()
         lock.relock();
         if (job->startedAsPrefetch)
             --prefetchesRunning_;
+        job->finished = true;
+        job->finishedScale = result.scale;
+        job->finishedFits = result.fitted;
         if (!closing_)
             QMetaObject::invokeMethod(this, [this, result] { Deliver(result); }, Qt::QueuedConnection);
         ++posted_;

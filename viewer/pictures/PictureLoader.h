@@ -70,6 +70,11 @@ public:
     // dropped when it arrives (Dropped); no request made from now on joins one.
     void Forget(const std::string& path);
 
+    // A fit of path, decoded at minScale or finer, that a worker has finished
+    // but that is still on its way back; null when there is none. A control
+    // painted meanwhile draws it now rather than a frame later.
+    QImage Finished(const std::string& path, int minScale, const Fit& fit) const;
+
     // True while no request is queued, running or on its way back.
     bool Idle() const;
     // Files decoded so far (fits of a known decode not counted).
@@ -108,6 +113,10 @@ private:
         bool started = false;
         bool startedAsPrefetch = false;
         bool fitsTaken = false;
+        // Set by the worker when it posts its result (see Finished).
+        bool finished = false;
+        int finishedScale = 0;
+        std::vector<std::pair<Fit, QImage>> finishedFits;
     };
     struct Result {
         std::uint64_t id = 0;

@@ -76,6 +76,11 @@ void PictureView::Fetch(const Need& need)
             return;
         }
     }
+    // Done on a worker, its delivery queued behind this paint.
+    if (QImage finished = loader_.Finished(path_, need.scale, need.fit); !finished.isNull()) {
+        shown_ = std::move(finished);
+        return;
+    }
     if (waiting_ && pending_ == need.fit)
         return;
     if (!waiting_) {
@@ -99,8 +104,11 @@ void PictureView::OnLoaded(const std::string& path, const PictureLoader::Fit& fi
     // A hidden control keeps nothing: thousands of sheets may have been shown.
     if (!isVisible())
         return;
-    if (Fits(fitted, CurrentNeed()))
+    if (Fits(fitted, CurrentNeed())) {
+        if (fitted.cacheKey() == shown_.cacheKey())
+            return; // drawn already, taken from the worker before it arrived
         shown_ = fitted;
+    }
     update();
 }
 
