@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QHash>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -261,6 +262,10 @@ void TabStrip::setCurrentIndex(int index)
         for (const int changed : {current_, index})
             if (valid(changed))
                 update(tabRect(changed).marginsAdded(drawnBeyond()));
+        if (neighboursFollowSelection())
+            for (const int neighbour : {current_ - 1, current_ + 1, index - 1, index + 1})
+                if (valid(neighbour))
+                    update(tabRect(neighbour).marginsAdded(drawnBeyond()));
     }
     current_ = index;
     // Scrolled on the next arrange, so selecting while filling stays cheap.
@@ -629,6 +634,31 @@ QMargins TabStrip::drawnBeyond() const
     return {across, tabHeight_, across, tabHeight_};
 }
 
+bool TabStrip::neighboursFollowSelection() const
+{
+    if (neighboursFollow_ < 0) {
+        // One tab drawn as each neighbour of the selected one and as neither.
+        QStyleOptionTab option;
+        option.initFrom(this);
+        option.shape = shape_;
+        option.rect = QRect(0, 0, 64, std::max(tabHeight_, 16));
+        option.position = QStyleOptionTab::Middle;
+        option.features = QStyleOptionTab::HasFrame;
+        const auto drawn = [&](QStyleOptionTab::SelectedPosition position) {
+            QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            option.selectedPosition = position;
+            style()->drawControl(QStyle::CE_TabBarTabShape, &option, &painter, this);
+            return image;
+        };
+        const QImage alone = drawn(QStyleOptionTab::NotAdjacent);
+        neighboursFollow_ = drawn(QStyleOptionTab::NextIsSelected) != alone
+            || drawn(QStyleOptionTab::PreviousIsSelected) != alone;
+    }
+    return neighboursFollow_ > 0;
+}
+
 void TabStrip::paintEvent(QPaintEvent* event)
 {
     arrangeIfNeeded();
@@ -703,6 +733,7 @@ void TabStrip::showEvent(QShowEvent* event)
 void TabStrip::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        neighboursFollow_ = -1;
         invalidateWidths();
         update();
     }

@@ -109,6 +109,9 @@ private:
     int scrollButtonWidth() const;
     // How far a tab's drawing may reach beyond its rectangle.
     QMargins drawnBeyond() const;
+    // Whether the style draws a tab differently beside the selected one, so
+    // a new selection changes its neighbours too; asked of the style once.
+    bool neighboursFollowSelection() const;
     int rowOf(int index) const;
     int shownRows() const;
 
@@ -136,6 +139,7 @@ private:
     mutable std::vector<int> ends_;
     mutable int tabHeight_ = 0;
     mutable bool layoutDirty_ = true;
+    mutable int neighboursFollow_ = -1; // -1: not asked of this style yet
 
     // Rows and scrolling, kept by arrange(): rowStarts_[r] is the first tab
     // of row r; scroll_ is the first row in view.
