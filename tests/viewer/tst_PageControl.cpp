@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyleOptionTab>
@@ -108,6 +109,7 @@ private slots:
     void wrapping();
     void scrolling();
     void relayout();
+    void repaintsWhatChanged_data();
     void repaintsWhatChanged();
     void sizeHints();
     void accessibility();
@@ -531,8 +533,22 @@ void tst_PageControl::relayout()
 // A change of the current tab repaints only the parts it changed: what is on
 // screen afterwards must be what a whole repaint draws, whether the new tab
 // is a neighbour, in another row in view, or scrolled into view.
+void tst_PageControl::repaintsWhatChanged_data()
+{
+    QTest::addColumn<QString>("style");
+    // Fusion draws a tab alike beside the selected one or not; the Windows
+    // style does not.
+    QTest::newRow("Fusion") << "Fusion";
+    QTest::newRow("Windows") << "Windows";
+}
+
 void tst_PageControl::repaintsWhatChanged()
 {
+    QFETCH(QString, style);
+    const QString before = QApplication::style()->name();
+    QApplication::setStyle(style);
+    const auto restore = qScopeGuard([&before] { QApplication::setStyle(before); });
+    QCOMPARE(QApplication::style()->name().toLower(), style.toLower());
     for (const auto position : {QTabWidget::North, QTabWidget::South}) {
         Pages pages(200, position);
         QVERIFY(pages.Show(300));
