@@ -188,7 +188,19 @@ void PageControl::relayout()
         return;
     if (pane == frameDrawn_.pane && !pane.isEmpty()) {
         // Only the frame's own pixels: the pages and the strip draw themselves.
-        update(QRegion(pane) - QRegion(stack_->geometry()));
+        QRegion frame = QRegion(pane) - QRegion(stack_->geometry());
+        if (drawn.tabBar == frameDrawn_.tabBar && drawn.tabBarSize == frameDrawn_.tabBarSize) {
+            // Only another tab selected: a style that opens the frame under
+            // the selected tab changes it there alone. The rest of the frame
+            // borders the strip, which would otherwise redraw every tab.
+            constexpr int kBeyond = 4;
+            QRegion columns;
+            for (const QRect& tab : {frameDrawn_.selectedTab, drawn.selectedTab})
+                if (!tab.isEmpty())
+                    columns += QRect(tab.left() - kBeyond, pane.top(), tab.width() + 2 * kBeyond, pane.height());
+            frame &= columns;
+        }
+        update(frame);
     } else {
         update();
     }
