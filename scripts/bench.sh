@@ -221,7 +221,7 @@ for ((i = 1; i <= processes; i++)); do
   run "$work/floor4000.$i" "$bin/bench_ReadFloor" "$work/c4000/List.Tek" 3
   run "$work/floor1.$i" "$bin/bench_ReadFloor" "$work/c1/List.Tek" 3
 done
-for ((i = 1; i <= 3; i++)); do
+for ((i = 1; i <= processes; i++)); do
   for b in "${builds[@]}"; do
     run "$work/pic.$b.$i" "${pictures[$b]}" "$work/c1000/List.Tek" --first-picture
   done
@@ -249,7 +249,7 @@ for b in "${builds[@]}"; do
   launch_marginal=$(awk -v a="$(median_of "act.$b" launch_ms)" -v b="$(median_of "act1.$b" launch_ms)" 'BEGIN { print a - b }')
   cell[$b.launch]="$(divide "$launch_marginal" "$floor_marginal" 2)× ($(divide "$launch_marginal" 1 0) ms)"
   samples=()
-  for i in 1 2 3; do samples+=("$(value first_picture_ms "$work/pic.$b.$i")"); done
+  for ((i = 1; i <= processes; i++)); do samples+=("$(value first_picture_ms "$work/pic.$b.$i")"); done
   cell[$b.picture]="$(divide "$(median "${samples[@]}")" "$decode" 2)×"
 done
 
@@ -263,7 +263,7 @@ echo "Header clicks through QTest::mouseClick (ascending, descending, back to fi
 echo "offers added through the price list's model while the Info list is sorted by price."
 echo "Start-up: the window built, shown and painted on 4,000 modules less the same on 1 module, over the floor's"
 echo "difference between the same two catalogs, measured between the same processes ($(divide "$floor_marginal" 1 1) ms)."
-echo "First picture: as above, over the plain decode."
+echo "First picture: the median of $processes processes, each as above, over the plain decode."
 echo
 if [ "${#builds[@]}" -eq 2 ]; then
   echo "| Action | Before | After |"
