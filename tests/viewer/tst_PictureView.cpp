@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -93,6 +94,7 @@ private slots:
     void oneDecodeForManyRequests();
     void sheetInFrontGoesBeforePrefetches();
     void flippingLeavesNoBacklog();
+    void settledBeforeTheWindowGoes();
     void destroyedMidDecode();
 };
 
@@ -410,6 +412,37 @@ void tst_PictureView::flippingLeavesNoBacklog()
     QVERIFY(drawn.wait());
     QTRY_VERIFY(loader.Idle());
     QVERIFY(loader.Decodes() < 1 + 12 + 1);
+}
+
+void tst_PictureView::settledBeforeTheWindowGoes()
+{
+    // What is asked is dropped, what runs ends: no worker is left fitting
+    // a picture with the toolkit's threads once the application goes.
+    Pictures pictures;
+    const std::string running = pictures.Jpeg("Running.jpg", 1600, 1200);
+    std::vector<std::string> waiting;
+    for (int index = 0; index < 3; ++index)
+        waiting.push_back(pictures.Jpeg(QStringLiteral("Waiting%1.jpg").arg(index), 800, 600));
+    PictureCache cache(kBudget);
+    PictureLoader loader(cache, 1);
+    QSignalSpy dropped(&loader, &PictureLoader::Dropped);
+    loader.HoldWorkers(true);
+    loader.Request(running, 8, {QSize(1600, 1200), 1.0}, PictureLoader::Priority::Show);
+    QTRY_COMPARE(loader.Started(), 1);
+    for (const std::string& path : waiting)
+        loader.Request(path, 4, {QSize(400, 300), 1.0}, PictureLoader::Priority::Show);
+    // Let go only once Settle has dropped the waiting ones and waits.
+    std::thread release([&loader] {
+        QThread::msleep(300);
+        loader.HoldWorkers(false);
+    });
+    loader.Settle();
+    release.join();
+    QCOMPARE(loader.Posted(), 1);
+    QCOMPARE(dropped.count(), 3);
+    QTRY_VERIFY(loader.Idle());
+    QCOMPARE(loader.Decodes(), 1);
+    QVERIFY(cache.Find(running, 1) != nullptr);
 }
 
 void tst_PictureView::destroyedMidDecode()

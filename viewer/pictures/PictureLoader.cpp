@@ -230,12 +230,52 @@ void PictureLoader::HoldWorkers(bool held)
         released_.wakeAll();
 }
 
-PictureLoader& PictureLoader::Shared()
+namespace {
+
+QPointer<PictureLoader>& SharedLoader()
 {
     static QPointer<PictureLoader> loader;
+    return loader;
+}
+
+} // namespace
+
+PictureLoader& PictureLoader::Shared()
+{
+    QPointer<PictureLoader>& loader = SharedLoader();
     if (loader.isNull())
         loader = new PictureLoader(PictureCache::Shared(), 2, QCoreApplication::instance());
     return *loader;
+}
+
+void PictureLoader::SettleShared()
+{
+    if (PictureLoader* loader = SharedLoader().data())
+        loader->Settle();
+}
+
+void PictureLoader::Settle()
+{
+    std::vector<std::string> dropped;
+    {
+        QMutexLocker lock(&mutex_);
+        for (auto job = jobs_.begin(); job != jobs_.end();) {
+            if (job->started) {
+                ++job;
+                continue;
+            }
+            if (!job->path.empty())
+                dropped.push_back(job->path);
+            job = jobs_.erase(job);
+        }
+        const auto running = [this] {
+            return std::any_of(jobs_.begin(), jobs_.end(), [](const Job& job) { return job.started && !job.finished; });
+        };
+        while (running())
+            finished_.wait(&mutex_);
+    }
+    for (const std::string& path : dropped)
+        emit Dropped(path);
 }
 
 void PictureLoader::Request(const std::string& path, int scale, Fit fit, Priority priority)
@@ -412,6 +452,8 @@ void PictureLoader::Run()
             lock.unlock();
             PixelBlocks::Instance().WarmUp();
             lock.relock();
+            job->finished = true;
+            finished_.wakeAll();
             if (!closing_)
                 QMetaObject::invokeMethod(this, [this, id] { Deliver(Result {id, {}, 0, {}}); }, Qt::QueuedConnection);
             continue;
@@ -446,6 +488,7 @@ void PictureLoader::Run()
         job->finished = true;
         job->finishedScale = result.scale;
         job->finishedFits = result.fitted;
+        finished_.wakeAll();
         if (!closing_)
             QMetaObject::invokeMethod(this, [this, result] { Deliver(result); }, Qt::QueuedConnection);
         ++posted_;

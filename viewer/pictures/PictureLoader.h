@@ -57,6 +57,15 @@ public:
     // The program's loader, feeding PictureCache::Shared(); made on first use
     // and destroyed with the application object.
     static PictureLoader& Shared();
+    // Settle() on the program's loader, if it was made. For a window that
+    // goes: the toolkit's own threads, which a worker's fit uses, are gone
+    // before the application object's children, and a fit still running then
+    // would wait for them for ever.
+    static void SettleShared();
+
+    // Drops every request not started and waits until no worker runs one;
+    // what finished is still delivered. Not while workers are held.
+    void Settle();
 
     PictureCache& Cache() const { return cache_; }
 
@@ -113,7 +122,7 @@ private:
         bool started = false;
         bool startedAsPrefetch = false;
         bool fitsTaken = false;
-        // Set by the worker when it posts its result (see Finished).
+        // Set by the worker when it posts its result (see Finished, Settle).
         bool finished = false;
         int finishedScale = 0;
         std::vector<std::pair<Fit, QImage>> finishedFits;
@@ -152,6 +161,7 @@ private:
     bool closing_ = false;
     bool held_ = false;
     QWaitCondition released_;
+    QWaitCondition finished_; // a worker finished a job
     std::atomic<int> decodes_ = 0;
     std::atomic<int> started_ = 0;
     std::atomic<int> posted_ = 0;

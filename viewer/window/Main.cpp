@@ -105,6 +105,8 @@ TTek::TTek(const std::vector<std::string>& arguments, QWidget* parent)
 
 TTek::~TTek()
 {
+    // Before the application object goes: see SettleShared.
+    PictureLoader::SettleShared();
     // The pages go first: their sheets refer to the model.
     delete Page;
     Page = nullptr;
