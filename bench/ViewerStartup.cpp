@@ -10,9 +10,11 @@
 // --draw-all       every sheet shown in turn until its picture is drawn: rss_drawn_kib
 // --category-show  the first category page shown the first time: category_show_ms
 // --first-picture  new sheets shown one after another: the median time until
-//                  the picture is on screen (first_picture_ms), the longest
-//                  gap of a 2 ms timer meanwhile (max_timer_gap_ms), and the
-//                  picture_file and picture_target the decode was for
+//                  the picture is on screen (first_picture_ms), the window
+//                  thread's median processor time over the same span
+//                  (first_picture_cpu_ms), the longest gap of a 2 ms timer
+//                  meanwhile (max_timer_gap_ms), and the picture_file and
+//                  picture_target the decode was for
 // --repaint        a drawn sheet repainted at 1600 x 1000: repaint_ms (median)
 #include "pictures/PictureLoader.h"
 #include "pictures/PictureView.h"
@@ -34,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <sys/resource.h>
 #include <vector>
 
@@ -43,6 +46,13 @@ using bench::Clock;
 using bench::Median;
 using bench::MillisecondsSince;
 using bench::WaitFor;
+
+double ThreadCpuMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 long PeakKilobytes()
 {
@@ -143,6 +153,7 @@ int main(int argc, char* argv[])
         // Sheets of different categories, so every one is new and its picture
         // (a file of its own) is not in the cache.
         std::vector<double> times;
+        std::vector<double> cpuTimes;
         bench::StallMeter stalls;
         double longestStall = 0;
         const int step = std::max(1, tek.Model.ModuleCount() / 7);
@@ -154,7 +165,9 @@ int main(int argc, char* argv[])
             WaitFor([] { return PictureLoader::Shared().Idle(); });
             double elapsed = 0;
             stalls.Start();
+            const double cpu = ThreadCpuMilliseconds();
             const bool drawn = ShowAndDraw(tek, module, &elapsed);
+            cpuTimes.push_back(ThreadCpuMilliseconds() - cpu);
             longestStall = std::max(longestStall, stalls.Stop());
             if (!drawn)
                 return 1;
@@ -163,8 +176,9 @@ int main(int argc, char* argv[])
         }
         if (last != nullptr) {
             const qreal ratio = last->Image->devicePixelRatioF();
-            std::printf("first_picture_ms=%.2f\nmax_timer_gap_ms=%.2f\npicture_file=%s\npicture_target=%dx%d\n",
-                        Median(times), longestStall, last->Image->PicturePath().c_str(),
+            std::printf("first_picture_ms=%.2f\nfirst_picture_cpu_ms=%.2f\nmax_timer_gap_ms=%.2f\npicture_file=%s\n"
+                        "picture_target=%dx%d\n",
+                        Median(times), Median(cpuTimes), longestStall, last->Image->PicturePath().c_str(),
                         static_cast<int>(std::ceil(last->Image->width() * ratio)),
                         static_cast<int>(std::ceil(last->Image->height() * ratio)));
         }

@@ -251,6 +251,10 @@ for b in "${builds[@]}"; do
   samples=()
   for ((i = 1; i <= processes; i++)); do samples+=("$(value first_picture_ms "$work/pic.$b.$i")"); done
   cell[$b.picture]="$(divide "$(median "${samples[@]}")" "$decode" 2)×"
+  # The window thread's share; a build from before it was printed has none.
+  if grep -q '^first_picture_cpu_ms=' "$work/pic.$b.1"; then
+    cell[$b.picture]+=", CPU $(divide "$(median_of "pic.$b" first_picture_cpu_ms)" "$decode" 2)×"
+  fi
 done
 
 echo
@@ -263,7 +267,8 @@ echo "Header clicks through QTest::mouseClick (ascending, descending, back to fi
 echo "offers added through the price list's model while the Info list is sorted by price."
 echo "Start-up: the window built, shown and painted on 4,000 modules less the same on 1 module, over the floor's"
 echo "difference between the same two catalogs, measured between the same processes ($(divide "$floor_marginal" 1 1) ms)."
-echo "First picture: the median of $processes processes, each as above, over the plain decode."
+echo "First picture: the median of $processes processes, each as above, over the plain decode; CPU: the window"
+echo "thread's processor time from ShowModule to the picture's repaint, over the same decode."
 echo
 if [ "${#builds[@]}" -eq 2 ]; then
   echo "| Action | Before | After |"
