@@ -441,4 +441,74 @@ DecodedPicture DecodePictureInto(const std::string& path, int targetWidth, int t
     return decoding.picture;
 }
 
+namespace {
+
+// Where one target pixel's centre falls along an axis: the source pixels on
+// either side of it and the second one's share out of 256.
+struct Tap {
+    int first = 0;
+    int second = 0;
+    std::uint32_t weight = 0;
+};
+
+std::vector<Tap> TapsFor(int from, int to)
+{
+    std::vector<Tap> taps(static_cast<std::size_t>(to));
+    for (std::size_t i = 0; i < taps.size(); ++i) {
+        // (i + 1/2) * from / to - 1/2, in 65536ths of a source pixel.
+        const long long at = (static_cast<long long>(2 * i + 1) * from * 65536) / (2LL * to) - 32768;
+        if (at <= 0)
+            continue; // before the first centre: the first pixel alone
+        Tap& tap = taps[i];
+        tap.first = std::min(static_cast<int>(at >> 16), from - 1);
+        tap.second = std::min(tap.first + 1, from - 1);
+        tap.weight = static_cast<std::uint32_t>((at >> 8) & 0xFF);
+    }
+    return taps;
+}
+
+// a and b mixed, b by weight / 256, two channels at a time: each sum stays
+// under 65536 in its half of the word.
+inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight)
+{
+    const std::uint32_t keep = 256 - weight;
+    const std::uint32_t even = (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
+    const std::uint32_t odd = (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight) & 0xFF00FF00u;
+    return even | odd;
+}
+
+} // namespace
+
+void StretchPixels(const std::uint8_t* from, int width, int height, std::ptrdiff_t fromStride, PixelBuffer to,
+                   int toWidth, int toHeight)
+{
+    if (from == nullptr || to.first == nullptr || width <= 0 || height <= 0 || toWidth <= 0 || toHeight <= 0)
+        return;
+    const std::vector<Tap> across = TapsFor(width, toWidth);
+    const std::vector<Tap> down = TapsFor(height, toHeight);
+    // Each target row mixes its two source rows first, then along the row.
+    std::vector<std::uint32_t> mixed(static_cast<std::size_t>(width));
+    const std::size_t rowBytes = mixed.size() * 4;
+    for (int y = 0; y < toHeight; ++y) {
+        const Tap& vertical = down[static_cast<std::size_t>(y)];
+        const std::uint8_t* above = from + vertical.first * fromStride;
+        const auto* source = reinterpret_cast<const std::uint32_t*>(above);
+        if (vertical.weight != 0) {
+            // Byte by byte, which the compiler turns into 16-bit vector arithmetic.
+            const std::uint8_t* below = from + vertical.second * fromStride;
+            auto* out = reinterpret_cast<std::uint8_t*>(mixed.data());
+            const unsigned weight = vertical.weight;
+            const unsigned keep = 256 - weight;
+            for (std::size_t i = 0; i < rowBytes; ++i)
+                out[i] = static_cast<std::uint8_t>((above[i] * keep + below[i] * weight) >> 8);
+            source = mixed.data();
+        }
+        auto* target = reinterpret_cast<std::uint32_t*>(to.first + y * to.stride);
+        for (std::size_t x = 0; x < across.size(); ++x) {
+            const Tap& tap = across[x];
+            target[x] = Mix(source[tap.first], source[tap.second], tap.weight);
+        }
+    }
+}
+
 } // namespace catalog

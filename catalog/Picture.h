@@ -89,4 +89,14 @@ struct DecodedPicture {
 DecodedPicture DecodePictureInto(const std::string& path, int targetWidth, int targetHeight,
                                  const PixelAllocator& allocate);
 
+// Stretches width x height pixels of 32 bits at from (rows fromStride bytes
+// apart) to the toWidth x toHeight pixels at to, each channel filtered
+// bilinearly: every target pixel's centre is sampled where it falls in the
+// source, between the four nearest source pixels, and the edges are
+// repeated beyond the border. Any channel order does; alpha, if there is
+// one, must be premultiplied. Single-threaded on purpose: it runs on a
+// picture worker beside the window's thread.
+void StretchPixels(const std::uint8_t* from, int width, int height, std::ptrdiff_t fromStride, PixelBuffer to,
+                   int toWidth, int toHeight);
+
 } // namespace catalog

@@ -217,6 +217,50 @@ TEST(Picture, DecodesAtTheCoveringScale)
     EXPECT_TRUE(full.PaddingIntact());
 }
 
+TEST(Picture, StretchMixesTheNearestPixelsAndRepeatsTheEdges)
+{
+    // Grey levels as whole pixels (every channel alike, alpha kept at FF), in
+    // rows wider than the picture so that a stride mistake shows.
+    const auto grey = [](std::uint32_t level) { return 0xFF000000u | level * 0x010101u; };
+    struct Case {
+        int width, height;
+        std::vector<std::uint32_t> from; // levels, row by row
+        int toWidth, toHeight;
+        std::vector<std::uint32_t> to;
+    };
+    const Case cases[] = {
+        // Centres at -1/4, 1/4, 3/4 and 5/4 of a source pixel: the edges repeat.
+        {2, 1, {0, 255}, 4, 1, {0, 63, 191, 255}},
+        {1, 2, {0, 255}, 1, 4, {0, 63, 191, 255}},
+        {2, 2, {0, 255, 255, 0}, 4, 2, {0, 63, 191, 255, 255, 191, 63, 0}},
+        // Halved: each centre halfway between two.
+        {4, 1, {0, 100, 200, 40}, 2, 1, {50, 120}},
+        {2, 2, {0, 255, 255, 0}, 1, 1, {127}},
+        // The same size copies; one pixel fills everything.
+        {3, 1, {9, 99, 250}, 3, 1, {9, 99, 250}},
+        {1, 1, {77}, 3, 2, {77, 77, 77, 77, 77, 77}},
+    };
+    for (const Case& c : cases) {
+        const int fromStride = c.width + 2;
+        const int toStride = c.toWidth + 3;
+        std::vector<std::uint32_t> from(static_cast<std::size_t>(fromStride * c.height), kPadding);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                from[static_cast<std::size_t>(y * fromStride + x)] = grey(c.from[static_cast<std::size_t>(y * c.width + x)]);
+        std::vector<std::uint32_t> to(static_cast<std::size_t>(toStride * c.toHeight), kPadding);
+        catalog::StretchPixels(reinterpret_cast<const std::uint8_t*>(from.data()), c.width, c.height, fromStride * 4,
+                               {reinterpret_cast<std::uint8_t*>(to.data()), toStride * 4}, c.toWidth, c.toHeight);
+        for (int y = 0; y < c.toHeight; ++y)
+            for (int x = 0; x < toStride; ++x) {
+                const std::uint32_t want = x < c.toWidth
+                    ? grey(c.to[static_cast<std::size_t>(y * c.toWidth + x)])
+                    : kPadding;
+                EXPECT_EQ(to[static_cast<std::size_t>(y * toStride + x)], want)
+                    << c.width << "x" << c.height << " to " << c.toWidth << "x" << c.toHeight << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(Picture, GreyscaleAndCmykBecomeRgb)
 {
     TempDir dir;

@@ -4,6 +4,7 @@
 #include "pictures/PictureLoader.h"
 #include "pictures/PictureView.h"
 
+#include "catalog/Picture.h"
 #include "ui/ErrorReport.h"
 
 #include "JpegMaker.h"
@@ -88,6 +89,8 @@ class tst_PictureView : public QObject {
 
 private slots:
     void cacheBudget();
+    void stretchesAsThePainterDoes_data();
+    void stretchesAsThePainterDoes();
     void pictureArrivesFromTheWorker();
     void damagedAndUnreadablePictures();
     void prefetchFillsTheCache();
@@ -153,6 +156,49 @@ void tst_PictureView::cacheBudget()
     cache.Clear();
     QCOMPARE(cache.Count(), std::size_t(0));
     QCOMPARE(cache.Bytes(), std::size_t(0));
+}
+
+void tst_PictureView::stretchesAsThePainterDoes_data()
+{
+    QTest::addColumn<QSize>("from");
+    QTest::addColumn<QSize>("to");
+    QTest::addColumn<bool>("noise");
+    QTest::newRow("a decode fitted, smooth") << QSize(800, 600) << QSize(761, 571) << false;
+    QTest::newRow("a decode fitted, noise") << QSize(800, 600) << QSize(761, 571) << true;
+    QTest::newRow("halved") << QSize(400, 300) << QSize(200, 150) << true;
+    QTest::newRow("grown") << QSize(300, 200) << QSize(451, 333) << true;
+    QTest::newRow("tiny") << QSize(5, 3) << QSize(3, 2) << true;
+    QTest::newRow("one pixel spread") << QSize(1, 1) << QSize(4, 3) << true;
+    QTest::newRow("one row") << QSize(3, 1) << QSize(7, 1) << true;
+}
+
+void tst_PictureView::stretchesAsThePainterDoes()
+{
+    QFETCH(QSize, from);
+    QFETCH(QSize, to);
+    QFETCH(bool, noise);
+    QImage picture(from, QImage::Format_RGB32);
+    std::srand(7);
+    for (int y = 0; y < from.height(); ++y)
+        for (int x = 0; x < from.width(); ++x)
+            picture.setPixel(x, y, noise ? qRgb(std::rand() % 256, std::rand() % 256, std::rand() % 256)
+                                         : qRgb(x * 255 / from.width(), y * 255 / from.height(), 128));
+    QImage painted(to, QImage::Format_RGB32);
+    {
+        QPainter painter(&painted);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), to), picture);
+    }
+    QImage stretched(to, QImage::Format_RGB32);
+    stretched.fill(Qt::magenta);
+    catalog::StretchPixels(std::as_const(picture).bits(), from.width(), from.height(), picture.bytesPerLine(),
+                           {stretched.bits(), stretched.bytesPerLine()}, to.width(), to.height());
+    // The same samples; the toolkit rounds its weights more coarsely.
+    QCOMPARE(Differing(stretched, painted, noise ? 8 : 1), 0);
+    for (int y = 0; y < to.height(); ++y)
+        for (int x = 0; x < to.width(); ++x)
+            QCOMPARE(qAlpha(stretched.pixel(x, y)), 255);
 }
 
 void tst_PictureView::pictureArrivesFromTheWorker()

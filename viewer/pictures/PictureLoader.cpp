@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -184,10 +185,18 @@ QImage Fitted(QImage& decoded, const PictureLoader::Fit& fit)
         fitted = PixelBlocks::Instance().Image(fit.size.width(), fit.size.height());
         if (fitted.isNull())
             return {};
-        QPainter painter(&fitted);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRect(QPoint(0, 0), fit.size), decoded);
+        if (decoded.format() == QImage::Format_RGB32) {
+            // On this worker alone: the painter spreads a large drawing over
+            // the toolkit's own threads, which take the cores from the window.
+            catalog::StretchPixels(std::as_const(decoded).bits(), decoded.width(), decoded.height(),
+                                   decoded.bytesPerLine(), {fitted.bits(), fitted.bytesPerLine()},
+                                   fit.size.width(), fit.size.height());
+        } else {
+            QPainter painter(&fitted);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRect(QPoint(0, 0), fit.size), decoded);
+        }
     } else {
         // Shrunk further: averaged over the pixels each one covers.
         fitted = decoded.scaled(fit.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
