@@ -246,7 +246,8 @@ TEST(Picture, StretchMixesTheNearestPixelsAndRepeatsTheEdges)
         std::vector<std::uint32_t> from(static_cast<std::size_t>(fromStride * c.height), kPadding);
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x)
-                from[static_cast<std::size_t>(y * fromStride + x)] = grey(c.from[static_cast<std::size_t>(y * c.width + x)]);
+                from[static_cast<std::size_t>(y * fromStride + x)] =
+                    grey(c.from[static_cast<std::size_t>(y * c.width + x)]);
         std::vector<std::uint32_t> to(static_cast<std::size_t>(toStride * c.toHeight), kPadding);
         catalog::StretchPixels(reinterpret_cast<const std::uint8_t*>(from.data()), c.width, c.height, fromStride * 4,
                                {reinterpret_cast<std::uint8_t*>(to.data()), toStride * 4}, c.toWidth, c.toHeight);
@@ -256,7 +257,8 @@ TEST(Picture, StretchMixesTheNearestPixelsAndRepeatsTheEdges)
                     ? grey(c.to[static_cast<std::size_t>(y * c.toWidth + x)])
                     : kPadding;
                 EXPECT_EQ(to[static_cast<std::size_t>(y * toStride + x)], want)
-                    << c.width << "x" << c.height << " to " << c.toWidth << "x" << c.toHeight << " at " << x << "," << y;
+                    << c.width << "x" << c.height << " to " << c.toWidth << "x" << c.toHeight << " at " << x << ","
+                    << y;
             }
     }
 }
