@@ -58,9 +58,10 @@ public:
     // and destroyed with the application object.
     static PictureLoader& Shared();
     // Settle() on the program's loader, if it was made. For a window that
-    // goes: the toolkit's own threads, which a worker's fit uses, are gone
-    // before the application object's children, and a fit still running then
-    // would wait for them for ever.
+    // goes: the toolkit's own threads, which a worker's fit may use (when it
+    // shrinks to under half, or the decode is not RGB32), are gone before the
+    // application object's children, and a fit still running then would wait
+    // for them for ever.
     static void SettleShared();
 
     // Drops every request not started and waits until no worker runs one;
