@@ -1,6 +1,7 @@
 #include "Picture.h"
 
 #include "Errors.h"
+#include "Exif.h"
 
 #include "platform/FileSystem.h"
 
@@ -148,6 +149,25 @@ void InitErrors(jpeg_decompress_struct& info, ErrorManager& errors)
     errors.pub.output_message = IgnoreOutput;
 }
 
+// Asks libjpeg to keep the APP1 segments it reads with the header: one of
+// them may be the EXIF block. Each is at most 64 KiB, by the format.
+void KeepExif(jpeg_decompress_struct& info)
+{
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+}
+
+// The EXIF orientation among the segments KeepExif kept; 1 without one.
+int OrientationOf(const jpeg_decompress_struct& info)
+{
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next) {
+        if (marker->marker != JPEG_APP0 + 1 || marker->data_length < 6
+            || std::memcmp(marker->data, "Exif\0", 6) != 0)
+            continue;
+        return ReadExifSegment(marker->data, marker->data_length).orientation;
+    }
+    return 1;
+}
+
 // Pictures are decoded into memory; beyond this many pixels a picture is not
 // decoded at all rather than exhausting memory (a 1/8 scale of a 65500 x 65500
 // frame would still be 64 million pixels).
@@ -213,6 +233,10 @@ struct Decoding {
     ErrorManager errors {};
     DecodedPicture picture;
     std::vector<JSAMPROW> rows; // into the caller's buffer, one per output row
+    int orientation = 1;
+    // A turned picture's pixels as stored, turned into the caller's buffer
+    // once decoded.
+    std::vector<std::uint8_t> stored;
 };
 
 void GreyFrom(Decoding& d, std::size_t first)
@@ -250,10 +274,14 @@ void Decode(Decoding& d, const Source& source, int targetWidth, int targetHeight
         jpeg_mem_src(&info, source.bytes->data(), static_cast<unsigned long>(source.bytes->size()));
     else
         jpeg_stdio_src(&info, source.file);
+    KeepExif(info);
     jpeg_read_header(&info, TRUE);
-
-    d.picture.scaleNumerator = ScaleNumeratorFor(
-        {static_cast<int>(info.image_width), static_cast<int>(info.image_height)}, targetWidth, targetHeight);
+    d.orientation = OrientationOf(info);
+    // The target is upright; the scale is chosen for the picture as stored.
+    const bool turned = SwapsSides(d.orientation);
+    d.picture.scaleNumerator
+        = ScaleNumeratorFor({static_cast<int>(info.image_width), static_cast<int>(info.image_height)},
+                            turned ? targetHeight : targetWidth, turned ? targetWidth : targetHeight);
     info.scale_num = static_cast<unsigned>(d.picture.scaleNumerator);
     info.scale_denom = 8;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
@@ -269,7 +297,12 @@ void Decode(Decoding& d, const Source& source, int targetWidth, int targetHeight
     const int height = static_cast<int>(info.output_height);
     PixelBuffer buffer;
     try {
-        buffer = allocate(width, height);
+        if (d.orientation == 1) {
+            buffer = allocate(width, height);
+        } else {
+            d.stored.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+            buffer = {d.stored.data(), static_cast<std::ptrdiff_t>(width) * 4};
+        }
     } catch (...) {
         return;
     }
@@ -322,11 +355,15 @@ PictureSize HeaderOf(const std::string& path, AttachSource attach)
     }
     jpeg_create_decompress(&info);
     attach(info);
+    KeepExif(info);
     jpeg_read_header(&info, TRUE);
+    const int orientation = OrientationOf(info);
     // Samples of another precision than the library's are refused only when
     // decoding starts; the picture could never be shown, so refuse it here.
     jpeg_calc_output_dimensions(&info);
-    const PictureSize result {static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
+    PictureSize result {static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
+    if (SwapsSides(orientation))
+        std::swap(result.width, result.height);
     // Refused here, where the user hears of it, rather than failing silently
     // each time the sheet is drawn. The smallest scale needs the least.
     info.scale_num = 1;
@@ -438,7 +475,25 @@ DecodedPicture DecodePictureInto(const std::string& path, int targetWidth, int t
     InitErrors(decoding.info, decoding.errors);
     Decode(decoding, source, targetWidth, targetHeight, allocate);
     jpeg_destroy_decompress(&decoding.info);
-    return decoding.picture;
+    DecodedPicture& picture = decoding.picture;
+    if (decoding.orientation == 1 || picture.width == 0)
+        return picture;
+    // Stored pixels, turned upright into the caller's buffer.
+    const int storedWidth = picture.width;
+    const int storedHeight = picture.height;
+    if (SwapsSides(decoding.orientation))
+        std::swap(picture.width, picture.height);
+    PixelBuffer buffer;
+    try {
+        buffer = allocate(picture.width, picture.height);
+    } catch (...) {
+        return {};
+    }
+    if (buffer.first == nullptr || buffer.stride < static_cast<std::ptrdiff_t>(picture.width) * 4)
+        return {};
+    TurnPixels(decoding.stored.data(), storedWidth, storedHeight, static_cast<std::ptrdiff_t>(storedWidth) * 4,
+               decoding.orientation, buffer.first, buffer.stride);
+    return picture;
 }
 
 namespace {

@@ -27,7 +27,8 @@ struct PictureSize {
 inline constexpr unsigned long long PictureDecodeBudget = 512ULL * 1024 * 1024;
 
 // Width and height from the frame header of the JPEG file at path, reading
-// only as far as the header. A file of zero bytes gives 0 x 0. Throws
+// only as far as the header, as the picture is shown: a camera's EXIF
+// orientation of 5 to 8 (a quarter turn) swaps them. A file of zero bytes gives 0 x 0. Throws
 // EFOpenError when the file cannot be opened, EFOpenRefused when it is not a
 // regular file (opened without blocking, so a FIFO cannot hang the reading),
 // EJPEG("JPEG error #<code>") with libjpeg's message code and the file
@@ -78,7 +79,8 @@ struct DecodedPicture {
 };
 
 // Decodes the JPEG file at path at ScaleNumeratorFor(target) into the buffer
-// allocate gives: 32 bits a pixel, 0xFFRRGGBB in the machine's byte order (the
+// allocate gives, upright as its EXIF orientation says (target, width and
+// height are all as shown): 32 bits a pixel, 0xFFRRGGBB in the machine's byte order (the
 // layout of a QImage::Format_RGB32). Never throws and never crashes on damaged
 // data: what decodes is kept, the rows past where the data broke off are grey.
 // A file that cannot be opened or read at all (or is not a regular file,

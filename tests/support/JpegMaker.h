@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
@@ -83,6 +84,63 @@ inline std::string ProgressiveJpeg(int components, int width, int height)
                              static_cast<char>(width >> 8), static_cast<char>(width & 0xFF)};
     jpeg.replace(frame + 5, 4, declared, 4);
     return jpeg;
+}
+
+// The contents of an EXIF APP1 segment in the given byte order: the
+// orientation tag in the first directory (none when 0) and, when thumbnail is
+// not empty, a second directory locating it after them.
+inline std::string ExifSegment(int orientation, const std::string& thumbnail = {}, bool bigEndian = false)
+{
+    std::string tiff;
+    auto put16 = [&](unsigned v) {
+        const char b[] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+        tiff.append(bigEndian ? std::string {b[1], b[0]} : std::string {b[0], b[1]});
+    };
+    auto put32 = [&](unsigned long v) {
+        if (bigEndian) {
+            put16(static_cast<unsigned>(v >> 16));
+            put16(static_cast<unsigned>(v & 0xFFFF));
+        } else {
+            put16(static_cast<unsigned>(v & 0xFFFF));
+            put16(static_cast<unsigned>(v >> 16));
+        }
+    };
+    tiff.append(bigEndian ? "MM" : "II");
+    put16(42);
+    put32(8);
+    const unsigned first = orientation != 0 ? 1 : 0;
+    const unsigned long second = thumbnail.empty() ? 0 : 8 + 2 + first * 12 + 4;
+    put16(first);
+    if (first != 0) {
+        put16(0x0112);
+        put16(3);
+        put32(1);
+        put16(static_cast<unsigned>(orientation));
+        put16(0);
+    }
+    put32(second);
+    if (!thumbnail.empty()) {
+        put16(2);
+        const unsigned long at = second + 2 + 2 * 12 + 4;
+        for (const auto& [tag, value] : {std::pair {0x0201u, at}, std::pair {0x0202u, static_cast<unsigned long>(thumbnail.size())}}) {
+            put16(tag);
+            put16(4);
+            put32(1);
+            put32(static_cast<unsigned long>(value));
+        }
+        put32(0);
+        tiff += thumbnail;
+    }
+    return std::string("Exif\0\0", 6) + tiff;
+}
+
+// jpeg with the APP1 segment holding segment (ExifSegment) right after its
+// start of image, where cameras write it.
+inline std::string WithApp1(const std::string& jpeg, const std::string& segment)
+{
+    const std::size_t length = segment.size() + 2;
+    std::string marker = {'\xFF', '\xE1', static_cast<char>(length >> 8), static_cast<char>(length & 0xFF)};
+    return jpeg.substr(0, 2) + marker + segment + jpeg.substr(2);
 }
 
 } // namespace testsupport

@@ -216,6 +216,7 @@ private slots:
     void summaryCsvCancelledOrNotWritable();
     void pdfHoldsTheCatalogThenTheSummary();
     void pdfPicturesAreDecodedSmall();
+    void pdfPortraitPhotoUpright();
     void longCatalogRunsOverPages();
     void printGoesToThePrinterTheDialogSetUp();
     void exportBesideACatalogInAFolderNamedBeyondAscii_data();
@@ -328,6 +329,32 @@ void tst_CatalogExport::pdfPicturesAreDecodedSmall()
     // The page shows it three inches wide: far less than its 1600 x 1200.
     QVERIFY2(width > 100 && width <= 450, qPrintable(lines[2]));
     QVERIFY2(qAbs(width * 3 - height * 4) <= 4, qPrintable(lines[2])); // 4:3 to the pixel
+}
+
+// A phone's portrait photo, stored on its side with EXIF orientation 6, is
+// printed standing: 3:4, its gradient's red growing downwards.
+void tst_CatalogExport::pdfPortraitPhotoUpright()
+{
+    if (!PopplerRuns)
+        QSKIP("no pdfinfo, pdftotext or pdfimages to read the PDF with");
+    const std::string photo = testsupport::WithApp1(testsupport::MakeJpeg(400, 300), testsupport::ExifSegment(6));
+    const fixture::Catalog catalog({QStringLiteral("7A22")}, {{"Pictures/7A22.jpg", QByteArray::fromStdString(photo)}});
+    fixture::Window window(catalog);
+    const QString pdf = catalog.Path(QStringLiteral("catalog.pdf"));
+    SaveAs answer(pdf);
+    window.tek->ExportCatalogPdf();
+
+    const QStringList lines = Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    const QStringList image = lines[2].simplified().split(QLatin1Char(' '));
+    const int width = image.value(3).toInt();
+    const int height = image.value(4).toInt();
+    QVERIFY2(width > 0 && qAbs(width * 4 - height * 3) <= 4, qPrintable(lines[2]));
+    QTemporaryDir extracted;
+    Run(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, extracted.path() + QStringLiteral("/image")});
+    const QImage printed(extracted.path() + QStringLiteral("/image-000.png"));
+    QCOMPARE(printed.size(), QSize(width, height));
+    QVERIFY(printed.pixelColor(width / 2, height - 1).red() - printed.pixelColor(width / 2, 0).red() > 150);
 }
 
 void tst_CatalogExport::longCatalogRunsOverPages()

@@ -97,6 +97,7 @@ private slots:
     void infoDoubleClick();
     void buildsOnDemand();
     void neighboursPicturesPrefetched();
+    void portraitPhotoShownUpright();
     void sheetsDroppedAndRebuilt();
     void sheetStateKeptWhileDropped();
     void outerBounds();
@@ -736,6 +737,37 @@ void tst_Main::neighboursPicturesPrefetched()
     ModuleSheet* c = ShowSheet(*tek, 2);
     c->Image->repaint();
     QVERIFY(c->Image->PictureReady());
+}
+
+// A phone's portrait photo, stored lying on its side with EXIF orientation 6:
+// the sheet's ratio, hint, fit and drawn pixels are all of it standing up.
+void tst_Main::portraitPhotoShownUpright()
+{
+    Catalog catalog;
+    catalog.List("Page,P\r\nTab,Phone\r\n");
+    const std::string stored = testsupport::MakeJpeg(96, 64);
+    catalog.Write(QStringLiteral("Pictures/Phone.jpg"),
+                  QByteArray::fromStdString(testsupport::WithApp1(stored, testsupport::ExifSegment(6))));
+    const auto tek = Open(catalog.ListPath());
+    tek->resize(900, 700);
+    tek->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tek.get()));
+    QCOMPARE(tek->Model.At(0).aspectRatio, 666);
+    ModuleSheet* sheet = ShowSheet(*tek, 0);
+    QCOMPARE(sheet->Image->toolTip(), catalog.Path("Pictures/Phone.jpg") + " [64 X 96 : 666]");
+    QCOMPARE(sheet->Image->geometry(), Fitted(*tek, *sheet));
+    QVERIFY(sheet->Image->height() > sheet->Image->width());
+    QSignalSpy drawn(sheet->Image, &PictureView::PictureDrawn);
+    sheet->Image->update();
+    QTRY_VERIFY(drawn.count() > 0);
+
+    // The gradient's red grows along the stored rows, its green down them;
+    // turned a quarter clockwise, red grows downwards and green leftwards.
+    const QImage shown = sheet->Image->grab().toImage();
+    const int w = shown.width() - 1;
+    const int h = shown.height() - 1;
+    QVERIFY2(shown.pixelColor(w / 2, h).red() - shown.pixelColor(w / 2, 0).red() > 150, "red not downwards");
+    QVERIFY2(shown.pixelColor(0, h / 2).green() - shown.pixelColor(w, h / 2).green() > 150, "green not leftwards");
 }
 
 // Sheets out of sight are dropped beyond a bound and built again from the
