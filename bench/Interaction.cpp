@@ -113,10 +113,7 @@ double TimeToRepaint(const std::function<void()>& action, const std::function<QW
 void Settle()
 {
     WaitFor([] { return PictureLoader::Shared().Idle(); });
-    QElapsedTimer quiet;
-    quiet.start();
-    while (quiet.elapsed() < 30)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    bench::Pause(30);
 }
 
 void Print(const char* key, const Times& times)

@@ -18,6 +18,7 @@
 #include "JpegMaker.h"
 #include "PlainJpeg.h"
 #include "StallMeter.h"
+#include "WindowBench.h"
 
 #include <QApplication>
 #include <QDir>
@@ -90,8 +91,7 @@ int main(int argc, char* argv[])
     QWidget window;
     window.resize(std::max(viewSize.width(), 1600), std::max(viewSize.height(), 1000));
     window.show();
-    while (!window.isVisible() || !window.windowHandle()->isExposed())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    bench::WaitFor([&] { return window.isVisible() && window.windowHandle()->isExposed(); });
 
     // Shows the picture in a new control with an empty cache; the time to
     // PictureDrawn.
@@ -132,17 +132,11 @@ int main(int argc, char* argv[])
     for (int run = 0; run < runs; ++run) {
         const double shown = showOnce(true, ticker);
         // A few more ticks, so a gap that ends after the picture counts too.
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 20)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        bench::Pause(20);
         gaps.push_back(ticker.Stop());
         // The same wait with nothing to do: the machine's own noise.
         ticker.Start();
-        QElapsedTimer idle;
-        idle.start();
-        while (idle.elapsed() < static_cast<qint64>(shown) + 20)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        bench::Pause(static_cast<int>(shown) + 20);
         idleGaps.push_back(ticker.Stop());
     }
     std::printf("picture %dx%d, view %dx%d, scale %d/8, %d runs\n", pictureWidth, pictureHeight, viewSize.width(),

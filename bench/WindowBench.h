@@ -4,25 +4,44 @@
 #include "window/Main.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 
 namespace bench {
 
 // Runs the event loop until done() or the time limit; false on time-out.
+// The thread sleeps until an event comes: processEvents given a time limit
+// never sleeps, and a spinning window thread would take a core from the
+// picture workers and count its spin as the window's processor time. done()
+// must turn true through an event (a paint, a delivered result), which every
+// caller's does.
 inline bool WaitFor(const std::function<bool()>& done, int limitMs = 10000)
 {
-    QElapsedTimer timer;
-    timer.start();
+    QDeadlineTimer deadline(limitMs);
+    // Wakes the loop at the limit, should no event come before it.
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(limitMs);
     while (!done()) {
-        if (timer.elapsed() > limitMs)
+        if (deadline.hasExpired())
             return false;
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+// Runs the event loop for ms milliseconds, asleep while nothing happens.
+inline void Pause(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // The toolkit's one-time costs (styles, fonts, the first window) belong to
@@ -38,10 +57,7 @@ inline bool WarmUpToolkit()
     warm.close();
     TTek warmUp(QStringList{warm.fileName()});
     warmUp.show();
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 50)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    Pause(50);
     return true;
 }
 
