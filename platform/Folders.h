@@ -22,4 +22,10 @@ bool SetCurrentFolder(const std::string& path);
 // failure gives its errno value.
 int CreateFolder(const std::string& path, bool withParents);
 
+// As CreateFolder with its parents, for a folder that holds what is the
+// user's alone: POSIX makes each folder it creates with mode 0700 (one that
+// exists stays as it is); on Windows the per-user folders it goes below
+// already keep others out.
+int CreatePrivateFolder(const std::string& path);
+
 } // namespace platform

@@ -40,14 +40,30 @@ int SystemErrorCode(int error)
     }
 }
 
-int MakeOne(const std::string& path)
+int MakeOne(const std::string& path, mode_t mode)
 {
-    if (::mkdir(path.c_str(), 0777) == 0)
+    if (::mkdir(path.c_str(), mode) == 0)
         return 0;
     const int error = errno;
     if (error == EEXIST && IsFolder(path))
         return 0;
     return SystemErrorCode(error);
+}
+
+int MakeFolders(const std::string& path, bool withParents, mode_t mode)
+{
+    if (path.empty())
+        return 2;
+    if (withParents) {
+        for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+            const std::string parent = path.substr(0, slash);
+            if (parent.back() == '/' || IsFolder(parent))
+                continue;
+            if (const int code = MakeOne(parent, mode); code != 0)
+                return code;
+        }
+    }
+    return MakeOne(path, mode);
 }
 
 } // namespace
@@ -68,18 +84,12 @@ bool SetCurrentFolder(const std::string& path)
 
 int CreateFolder(const std::string& path, bool withParents)
 {
-    if (path.empty())
-        return 2;
-    if (withParents) {
-        for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-            const std::string parent = path.substr(0, slash);
-            if (parent.back() == '/' || IsFolder(parent))
-                continue;
-            if (const int code = MakeOne(parent); code != 0)
-                return code;
-        }
-    }
-    return MakeOne(path);
+    return MakeFolders(path, withParents, 0777);
+}
+
+int CreatePrivateFolder(const std::string& path)
+{
+    return MakeFolders(path, true, 0700);
 }
 
 } // namespace platform

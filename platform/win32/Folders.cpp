@@ -115,4 +115,9 @@ int CreateFolder(const std::string& path, bool withParents)
     return MakeOne(wide);
 }
 
+int CreatePrivateFolder(const std::string& path)
+{
+    return CreateFolder(path, true);
+}
+
 } // namespace platform
