@@ -29,6 +29,7 @@
 #include "window/Recovery.h"
 
 #include "catalog/Journal.h"
+#include "platform/CanonicalPath.h"
 #include "platform/Paths.h"
 #include "platform/UserFolders.h"
 #include "ui/ErrorReport.h"
@@ -230,7 +231,7 @@ KillResult KillOnce(const char* self, std::mt19937& random)
     model.Load(list.toStdString());
     const std::string folder = (stateDir.path() + "/plugdex/recovery").toStdString();
     const std::string path =
-        platform::JoinPath(folder, catalog::JournalFileName(catalog::AbsolutePath(list.toStdString())));
+        platform::JoinPath(folder, catalog::JournalFileName(platform::CanonicalPath(list.toStdString())));
     int recovered = 0;
     if (QFile::exists(QString::fromStdString(path))) {
         try {

@@ -93,8 +93,9 @@ public:
 
 // The catalog window on a fixture, shown offscreen, with its vendor dialog.
 struct Window {
-    explicit Window(const Catalog& catalog)
-        : tek(std::make_unique<TTek>(QStringList{catalog.ListPath()}))
+    explicit Window(const Catalog& catalog) : Window(catalog.ListPath()) {}
+    // On the component list at listPath, spelt as the user typed it.
+    explicit Window(const QString& listPath) : tek(std::make_unique<TTek>(QStringList{listPath}))
     {
         dialog = new TEditVendor(tek.get());
         tek->EditVendor = dialog;

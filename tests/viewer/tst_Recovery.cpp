@@ -12,11 +12,14 @@
 #include "window/Saving.h"
 
 #include "catalog/Journal.h"
+#include "platform/CanonicalPath.h"
 #include "platform/UserFolders.h"
 #include "sheet/SheetText.h"
 #include "ui/PathBytes.h"
 
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 class tst_Recovery : public QObject {
@@ -33,10 +36,15 @@ private slots:
     void unattendedSaveKeepsWhatItCouldNotWrite_data();
     void unattendedSaveKeepsWhatItCouldNotWrite();
     void secondWindowIsWarned();
+    void unjournaledEditsAreToldOnceAndTriedAgain_data();
+    void unjournaledEditsAreToldOnceAndTriedAgain();
+    void spellingsOfOneCatalogShareItsJournal_data();
+    void spellingsOfOneCatalogShareItsJournal();
 
 private:
     // A window on the catalog that keeps its journal, as the program's.
     std::unique_ptr<fixture::Window> Open(const fixture::Catalog& catalog);
+    std::unique_ptr<fixture::Window> Open(const QString& listPath);
     // Types into module 0's memo and adds an offer to module 1, journals it
     // and "crashes": the window goes without saving.
     void EditAndCrash(const fixture::Catalog& catalog);
@@ -47,6 +55,7 @@ private:
     std::unique_ptr<QTemporaryDir> state_;
     QStringList asked_;
     QStringList warnings_;
+    QStringList unprotected_;
     QList<QStringList> shown_;
     QList<RecoveryChoice> answers_;
 };
@@ -57,6 +66,7 @@ void tst_Recovery::init()
     qputenv("XDG_STATE_HOME", state_->path().toUtf8());
     asked_.clear();
     warnings_.clear();
+    unprotected_.clear();
     shown_.clear();
     answers_.clear();
     RecoveryJournal::AskRecovery = [this](TTek&, const QString& question) {
@@ -65,6 +75,7 @@ void tst_Recovery::init()
     };
     RecoveryJournal::ShowRecoveryFiles = [this](TTek&, const QStringList& files) { shown_ << files; };
     RecoveryJournal::WarnOpenElsewhere = [this](TTek&, const QString& warning) { warnings_ << warning; };
+    RecoveryJournal::WarnUnprotected = [this](TTek&, const QString& warning) { unprotected_ << warning; };
 }
 
 void tst_Recovery::cleanup()
@@ -75,7 +86,12 @@ void tst_Recovery::cleanup()
 
 std::unique_ptr<fixture::Window> tst_Recovery::Open(const fixture::Catalog& catalog)
 {
-    auto window = std::make_unique<fixture::Window>(catalog);
+    return Open(catalog.ListPath());
+}
+
+std::unique_ptr<fixture::Window> tst_Recovery::Open(const QString& listPath)
+{
+    auto window = std::make_unique<fixture::Window>(listPath);
     InstallRecovery(*window->tek);
     return window;
 }
@@ -98,7 +114,7 @@ void tst_Recovery::EditAndCrash(const fixture::Catalog& catalog)
 QStringList tst_Recovery::Journals(const fixture::Catalog& catalog)
 {
     const QString name = QString::fromStdString(
-        catalog::JournalFileName(catalog::AbsolutePath(ui::PathBytes(catalog.ListPath()))));
+        catalog::JournalFileName(platform::CanonicalPath(ui::PathBytes(catalog.ListPath()))));
     return QDir(Recovery()).entryList({name, name + ".damaged"}, QDir::Files);
 }
 
@@ -112,6 +128,11 @@ void tst_Recovery::editsAreJournaledAndNothingElse()
     // An edit is journaled within 2 s.
     QTest::keyClicks(window->Sheet(0)->Memo, QStringLiteral("x"));
     QTRY_COMPARE_WITH_TIMEOUT(Journals(catalog).size(), 1, 2000);
+    // The folder is its user's alone, as the journal is.
+    if (QDir::separator() == QLatin1Char('/'))
+        for (const QString& folder : {Recovery(), QFileInfo(Recovery()).path()})
+            QCOMPARE(QFileInfo(folder).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // A clean close removes it.
     QVERIFY(window->tek->close());
     QCOMPARE(Journals(catalog), QStringList());
@@ -232,7 +253,8 @@ void tst_Recovery::secondWindowIsWarned()
     QCOMPARE(warnings_, QStringList());
     auto second = Open(catalog);
     QCOMPARE(warnings_, QStringList{"This catalog is already open in another Plugdex window. Changes made in both "
-                                    "will conflict when they are saved."});
+                                    "will conflict when they are saved, and those made in this window are not "
+                                    "protected against a crash."});
     QVERIFY(RecoveryJournal::Of(*first->tek)->Holding());
     QVERIFY(!RecoveryJournal::Of(*second->tek)->Holding());
     // Once the first is gone, a new window holds the journal without a word.
@@ -241,6 +263,194 @@ void tst_Recovery::secondWindowIsWarned()
     auto third = Open(catalog);
     QCOMPARE(warnings_.size(), 1);
     QVERIFY(RecoveryJournal::Of(*third->tek)->Holding());
+}
+
+namespace {
+
+enum class JournalFault { FileInTheWay, Deleted, FullDisk, ReadOnly };
+
+// A mount for the test's length: a small tmpfs on a folder, or a folder made
+// read-only by a read-only bind of itself. Skipped where mounting is not
+// allowed (it needs root, or the right to mount in this namespace).
+class Mount {
+public:
+    // A tmpfs of 256 KiB.
+    static std::unique_ptr<Mount> SmallDisk(const QString& folder)
+    {
+        return std::unique_ptr<Mount>(
+            new Mount(folder, {{"-t", "tmpfs", "-o", "size=256k,mode=0700", "tmpfs", folder}}));
+    }
+    // The folder as it is, but read-only for every file opened from now on.
+    static std::unique_ptr<Mount> ReadOnly(const QString& folder)
+    {
+        return std::unique_ptr<Mount>(
+            new Mount(folder, {{"--bind", folder, folder}, {"-o", "remount,bind,ro", folder}}));
+    }
+    ~Mount() { Unmount(); }
+    bool Mounted() const { return mounted_; }
+    void Unmount()
+    {
+        if (mounted_)
+            QProcess::execute(QStringLiteral("umount"), {"-l", folder_});
+        mounted_ = false;
+    }
+    // Fills the disk; the filler's removal frees it.
+    void Fill() const
+    {
+        QFile filler(folder_ + "/filler");
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+
+private:
+    Mount(const QString& folder, const QList<QStringList>& steps) : folder_(folder)
+    {
+        for (const QStringList& step : steps) {
+            if (QProcess::execute(QStringLiteral("mount"), step) != 0)
+                return;
+            mounted_ = true;
+        }
+    }
+
+    QString folder_;
+    bool mounted_ = false;
+};
+
+} // namespace
+
+void tst_Recovery::unjournaledEditsAreToldOnceAndTriedAgain_data()
+{
+    QTest::addColumn<JournalFault>("fault");
+    QTest::addColumn<int>("told"); // how often the user is told
+    QTest::newRow("a file where the folder should be") << JournalFault::FileInTheWay << 1;
+    // Made again at once: nothing goes unprotected.
+    QTest::newRow("the folder deleted while open") << JournalFault::Deleted << 0;
+    QTest::newRow("a full disk") << JournalFault::FullDisk << 1;
+    QTest::newRow("a read-only disk") << JournalFault::ReadOnly << 1;
+}
+
+void tst_Recovery::unjournaledEditsAreToldOnceAndTriedAgain()
+{
+    QFETCH(JournalFault, fault);
+    QFETCH(int, told);
+    fixture::Catalog catalog({"A"});
+    const QString plugdex = state_->path() + "/plugdex";
+    std::unique_ptr<Mount> disk;
+    if (fault == JournalFault::FullDisk) {
+        disk = Mount::SmallDisk(state_->path());
+        if (!disk->Mounted())
+            QSKIP("a tmpfs cannot be mounted here (that needs root)");
+    }
+    if (fault == JournalFault::FileInTheWay)
+        fixture::WriteFile(plugdex, "not a folder");
+    auto window = Open(catalog);
+    RecoveryJournal* journal = RecoveryJournal::Of(*window->tek);
+    QPlainTextEdit* memo = window->Sheet(0)->Memo;
+    QTest::keyClicks(memo, QStringLiteral("a"));
+    if (fault != JournalFault::FileInTheWay) {
+        QVERIFY(journal->Holding());
+        journal->WriteNow();
+        journal->Flush();
+        QCOMPARE(Journals(catalog).size(), 1);
+    }
+    switch (fault) {
+    case JournalFault::FileInTheWay:
+        break;
+    case JournalFault::Deleted:
+        QVERIFY(QDir(plugdex).removeRecursively());
+        break;
+    case JournalFault::FullDisk:
+        disk->Fill();
+        break;
+    case JournalFault::ReadOnly:
+        disk = Mount::ReadOnly(Recovery());
+        if (!disk->Mounted())
+            QSKIP("a folder cannot be bound read-only here (that needs root)");
+        break;
+    }
+    QTest::keyClicks(memo, QStringLiteral("b"));
+    // Told once, naming the folder, however often it is tried again.
+    QTRY_COMPARE_WITH_TIMEOUT(unprotected_.size(), told, 3000);
+    QTest::qWait(3 * RecoveryJournal::RetryInterval);
+    QCOMPARE(unprotected_.size(), told);
+    if (told)
+        QVERIFY2(unprotected_.first().startsWith("Unsaved edits are not protected against a crash: the recovery "
+                                                 "folder " + Recovery() + " cannot be written ("),
+                 qPrintable(unprotected_.first()));
+
+    switch (fault) {
+    case JournalFault::FileInTheWay:
+        QVERIFY(QFile::remove(plugdex));
+        break;
+    case JournalFault::Deleted:
+        break;
+    case JournalFault::FullDisk:
+        QVERIFY(QFile::remove(state_->path() + "/filler"));
+        break;
+    case JournalFault::ReadOnly:
+        disk->Unmount();
+        break;
+    }
+    // Once it can be, the latest edit is journaled without another.
+    const QString path = Recovery() + "/" + QString::fromStdString(catalog::JournalFileName(
+                                                platform::CanonicalPath(ui::PathBytes(catalog.ListPath()))));
+    const auto journaled = [&] {
+        try {
+            const catalog::Journal read = catalog::ReadJournal(ui::PathBytes(path));
+            return read.entries.size() == 1 && read.entries.front().bytes == "ab";
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(journaled(), 4000);
+    QVERIFY(!journal->Unprotected());
+    // The lock came back with the folder.
+    auto second = Open(catalog);
+    QCOMPARE(warnings_.size(), 1);
+    QCOMPARE(unprotected_.size(), told);
+    second.reset();
+    QVERIFY(window->tek->close());
+    QCOMPARE(Journals(catalog), QStringList());
+}
+
+void tst_Recovery::spellingsOfOneCatalogShareItsJournal_data()
+{
+    // %1 is the catalog folder's name, seen from its parent as the current
+    // folder; %2 a folder that links to it.
+    QTest::addColumn<QString>("spelling");
+    QTest::newRow("relative") << "./%1/List.Tek";
+    QTest::newRow("dots") << "%1/../%1/List.Tek";
+    // A Windows shortcut is no link the file system follows.
+    if (QDir::separator() == QLatin1Char('/'))
+        QTest::newRow("through a linked folder") << "%2/List.Tek";
+}
+
+void tst_Recovery::spellingsOfOneCatalogShareItsJournal()
+{
+    QFETCH(QString, spelling);
+    fixture::Catalog catalog({"A", "B"});
+    EditAndCrash(catalog);
+    QDir parent(catalog.dir.path());
+    const QString name = parent.dirName();
+    QVERIFY(parent.cdUp());
+    QTemporaryDir links;
+    const QString link = links.filePath(QStringLiteral("Link"));
+    if (spelling.contains(QLatin1String("%2")))
+        QVERIFY(QFile::link(catalog.dir.path(), link));
+    const QString here = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(parent.path()));
+    const auto goBack = qScopeGuard([&] { QDir::setCurrent(here); });
+
+    // A crash under one spelling is offered under another...
+    auto window = Open(QDir::toNativeSeparators(QString(spelling).replace(QLatin1String("%1"), name).replace(QLatin1String("%2"), link)));
+    QCOMPARE(asked_.size(), 1);
+    QVERIFY(RecoveryJournal::Of(*window->tek)->Holding());
+    // ...and a second window under the first spelling is warned.
+    auto second = Open(catalog);
+    QCOMPARE(warnings_.size(), 1);
+    QVERIFY(!RecoveryJournal::Of(*second->tek)->Holding());
 }
 
 QTEST_MAIN(tst_Recovery)

@@ -4,6 +4,7 @@
 #include "window/Main.h"
 
 #include "catalog/Errors.h"
+#include "platform/CanonicalPath.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/UserFolders.h"
@@ -63,6 +64,11 @@ std::function<void(TTek&, const QString&)> RecoveryJournal::WarnOpenElsewhere = 
     QMessageBox::warning(&window, Title(), warning);
 };
 
+std::function<void(TTek&, const QString&)> RecoveryJournal::WarnUnprotected = [](TTek& window,
+                                                                                const QString& warning) {
+    QMessageBox::warning(&window, Title(), warning);
+};
+
 RecoveryJournal::RecoveryJournal(TTek& window) : QObject(&window), window_(window)
 {
     setObjectName(QStringLiteral("RecoveryJournal"));
@@ -89,26 +95,93 @@ RecoveryJournal* RecoveryJournal::Of(const TTek& window)
 
 void RecoveryJournal::Open()
 {
-    const std::string folder = platform::RecoveryFolder();
-    if (folder.empty() || window_.Model.file.empty() || platform::CreateFolder(folder, true) != 0)
+    folder_ = platform::RecoveryFolder();
+    if (folder_.empty() || window_.Model.file.empty())
         return;
-    catalogFile_ = catalog::AbsolutePath(window_.Model.file);
-    const std::string path = platform::JoinPath(folder, catalog::JournalFileName(catalogFile_));
-    auto lock = std::make_unique<QLockFile>(sheet::PathText(path + ".lock"));
+    // Every spelling of the catalog's path finds one journal and one lock.
+    catalogFile_ = platform::CanonicalPath(window_.Model.file);
+    if (catalogFile_.empty())
+        catalogFile_ = catalog::AbsolutePath(window_.Model.file);
+    path_ = platform::JoinPath(folder_, catalog::JournalFileName(catalogFile_));
+    switch (TakeLock()) {
+    case Lock::Elsewhere:
+        path_.clear();
+        WarnOpenElsewhere(window_, TTek::tr("This catalog is already open in another Plugdex window. Changes "
+                                            "made in both will conflict when they are saved, and those made in "
+                                            "this window are not protected against a crash."));
+        return;
+    case Lock::Failed:
+        // Said once there are edits to protect; tried again until then.
+        poll_->start();
+        return;
+    case Lock::Taken:
+        break;
+    }
+    offered_ = true;
+    if (platform::NamesAnything(path_))
+        Offer();
+    poll_->start();
+}
+
+RecoveryJournal::Lock RecoveryJournal::TakeLock()
+{
+    if (platform::CreatePrivateFolder(folder_) != 0) {
+        failure_ = TTek::tr("the folder cannot be made");
+        return Lock::Failed;
+    }
+    auto lock = std::make_unique<QLockFile>(sheet::PathText(path_ + ".lock"));
     // Held as long as the window is open, however long: only a lock whose
     // process is gone is stale.
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
-        if (lock->error() == QLockFile::LockFailedError)
-            WarnOpenElsewhere(window_, TTek::tr("This catalog is already open in another Plugdex window. Changes "
-                                                "made in both will conflict when they are saved."));
-        return;
+        if (lock->error() == QLockFile::LockFailedError) {
+            failure_ = TTek::tr("another Plugdex window holds the catalog's journal");
+            return Lock::Elsewhere;
+        }
+        failure_ = TTek::tr("the journal's lock file cannot be made in it");
+        return Lock::Failed;
     }
     lock_ = std::move(lock);
-    path_ = path;
-    if (platform::NamesAnything(path_))
-        Offer();
-    poll_->start();
+    failure_.clear();
+    return Lock::Taken;
+}
+
+void RecoveryJournal::Resume()
+{
+    sinceRetry_.start();
+    // A folder deleted while open took the lock's file with it, so there is
+    // nothing of another window's to remove in letting ours go.
+    if (lock_ && !platform::NamesAnything(path_ + ".lock"))
+        lock_.reset();
+    if (!lock_ && TakeLock() != Lock::Taken)
+        return;
+    failure_.clear();
+    // A journal found only now, the folder having been unreadable at the
+    // start, is offered rather than written over.
+    if (!offered_) {
+        offered_ = true;
+        if (platform::NamesAnything(path_))
+            Offer();
+        if (!Holding())
+            return;
+    }
+    WriteNow();
+}
+
+void RecoveryJournal::WarnOnce()
+{
+    if (warned_ || failure_.isEmpty())
+        return;
+    bool unsaved = !kept_.empty();
+    for (const catalog::Module& module : window_.Model.modules)
+        unsaved = unsaved || (module.namesFiles && (module.descriptionChanged || module.pricesChanged));
+    if (!unsaved)
+        return;
+    // Set first: the message's own event loop runs the timer again.
+    warned_ = true;
+    WarnUnprotected(window_, TTek::tr("Unsaved edits are not protected against a crash: the recovery folder %1 "
+                                      "cannot be written (%2). Plugdex keeps trying; until then, save often.")
+                                 .arg(sheet::PathText(folder_), failure_));
 }
 
 void RecoveryJournal::Offer()
@@ -189,6 +262,22 @@ void RecoveryJournal::SetAside(const QString& reason)
 
 void RecoveryJournal::Poll()
 {
+    {
+        std::lock_guard lock(mutex_);
+        if (lastWrite_) {
+            if (!lastWrite_->empty())
+                failure_ = QString::fromStdString(*lastWrite_);
+            else if (failure_.isEmpty())
+                warned_ = false; // protected again: a new failure is told again
+            lastWrite_.reset();
+        }
+    }
+    if (!path_.empty() && !failure_.isEmpty()) {
+        if (!sinceRetry_.isValid() || sinceRetry_.elapsed() >= RetryInterval)
+            Resume();
+        WarnOnce();
+        return;
+    }
     if (window_.Model.revision == journaled_)
         return;
     if (sinceWrite_.isValid() && sinceWrite_.elapsed() < WriteInterval)
@@ -264,12 +353,19 @@ void RecoveryJournal::Run()
         busy_ = true;
         lock.unlock();
         if (task.snapshot) {
+            // A failed write leaves the last journal; the window is told and
+            // tries again.
+            std::string failure;
             try {
                 catalog::WriteJournal(task.path, catalog::EncodeSnapshot(*task.snapshot, task.savedAt));
-            } catch (const std::exception&) {
-                // The journal is a safety net: a failed write leaves the last
-                // one, and the next edit tries again.
+            } catch (const std::exception& error) {
+                failure = error.what();
+                if (failure.empty())
+                    failure = "?";
             }
+            lock.lock();
+            lastWrite_ = std::move(failure);
+            lock.unlock();
         } else {
             QFile::remove(sheet::PathText(task.path));
         }

@@ -39,11 +39,17 @@ public:
     static std::function<RecoveryChoice(TTek&, const QString& question)> AskRecovery;
     static std::function<void(TTek&, const QStringList& files)> ShowRecoveryFiles;
     static std::function<void(TTek&, const QString& warning)> WarnOpenElsewhere;
+    // Said once while edits cannot be journaled (the folder cannot be made or
+    // written, the disk is full), naming the recovery folder.
+    static std::function<void(TTek&, const QString& warning)> WarnUnprotected;
 
     // Edits are looked for this often, and journaled no more often than
     // every WriteInterval: together at most 1.25 s after an edit.
     static constexpr int PollInterval = 250;
     static constexpr int WriteInterval = 1000;
+    // A journal that could not be written is tried again this often, the
+    // folder made again if it went.
+    static constexpr int RetryInterval = 1000;
 
     explicit RecoveryJournal(TTek& window);
     // Finishes the write under way; the journal stays.
@@ -63,15 +69,23 @@ public:
     void AllSaved();
 
     // The journal's path (empty when none is kept: no state folder, no
-    // catalog, or another window holds it), and whether this window holds
-    // its lock.
+    // catalog, or another window holds it), whether this window holds its
+    // lock, and whether its edits cannot be journaled now (tried again).
     const std::string& JournalPath() const { return path_; }
     bool Holding() const { return lock_ != nullptr; }
+    bool Unprotected() const { return !failure_.isEmpty(); }
 
     // The journal of a window, null when it keeps none.
     static RecoveryJournal* Of(const TTek& window);
 
 private:
+    enum class Lock { Taken, Elsewhere, Failed };
+    // Makes the folder and takes the lock; on Failed, failure_ says why.
+    Lock TakeLock();
+    // After a failure: the folder made again, the lock taken again if its
+    // file went with it, and the journal written again.
+    void Resume();
+    void WarnOnce();
     void Poll();
     void Offer();
     void SetAside(const QString& reason);
@@ -86,8 +100,13 @@ private:
     void Run();
 
     TTek& window_;
-    std::string catalogFile_; // absolute
+    std::string catalogFile_; // canonical
+    std::string folder_;
     std::string path_;
+    QString failure_;   // why edits cannot be journaled now; empty while they are
+    bool warned_ = false;  // the user was told of the failure
+    bool offered_ = false; // a journal left behind was looked for
+    QElapsedTimer sinceRetry_;
     std::unique_ptr<QLockFile> lock_;
     QTimer* poll_ = nullptr;
     QElapsedTimer sinceWrite_;
@@ -99,6 +118,9 @@ private:
     std::condition_variable wake_;
     std::optional<Task> pending_;
     bool busy_ = false;
+    // The worker's last write not yet seen by the window: empty when it
+    // succeeded, else why it failed.
+    std::optional<std::string> lastWrite_;
     bool stop_ = false;
     std::thread worker_;
 };
