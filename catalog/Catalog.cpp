@@ -103,8 +103,10 @@ void Catalog::Load(const std::string& path, const LoadOptions& options)
     if (!file.empty())
         dir = CatalogDirOf(file);
     try {
-        const std::string bytes = ReadFileBytes(file, kComponentListBudget);
-        encoding = DetectEncoding(bytes);
+        ListText list = DecodeList(ReadFileBytes(file, kComponentListBudget));
+        encoding = list.encoding;
+        listEncoding = list.fileEncoding;
+        const std::string bytes = std::move(list.records);
         const ModuleFolderPaths folderPaths = MakeModuleFolderPaths(dir);
         const ModuleFolders folders {platform::OpenFolder(folderPaths.pictures),
                                      platform::OpenFolder(folderPaths.descriptions),

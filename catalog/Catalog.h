@@ -126,7 +126,11 @@ class Catalog {
 public:
     std::string file; // the component list's path, as given
     std::string dir;  // its catalog folder (CatalogDirOf); empty while file is
-    TextEncoding encoding = TextEncoding::Utf8; // of the component list
+    // Of the component list's record texts (names, titles): Utf8 or
+    // Windows1252, a UTF-16 list's records being decoded into UTF-8.
+    TextEncoding encoding = TextEncoding::Utf8;
+    // The component list file's own (ListText::fileEncoding), to write it in.
+    TextEncoding listEncoding = TextEncoding::Utf8;
     std::optional<std::string> title; // UTF-8; from the last "Title" record read
     std::vector<Category> categories;
     // Grows without moving what it holds: a list of a hundred thousand

@@ -50,6 +50,7 @@ constexpr std::pair<TextEncoding, std::string_view> kEncodings[] = {
     {TextEncoding::Windows1252, "windows-1252"},
     {TextEncoding::Utf16Le, "utf-16le"},
     {TextEncoding::Utf16Be, "utf-16be"},
+    {TextEncoding::Utf8Bom, "utf-8-bom"},
 };
 
 std::string_view EncodingName(TextEncoding encoding)

@@ -73,6 +73,13 @@ std::size_t NextUtf8(std::string_view bytes, std::size_t i, char32_t& c)
     return length;
 }
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+bool StartsWithUtf8Mark(std::string_view bytes)
+{
+    return bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark;
+}
+
 bool IsUtf16(TextEncoding encoding)
 {
     return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be;
@@ -166,6 +173,8 @@ std::string DecodeText(std::string_view bytes, TextEncoding encoding)
 {
     if (encoding == TextEncoding::Utf8)
         return std::string(bytes);
+    if (encoding == TextEncoding::Utf8Bom)
+        return std::string(StartsWithUtf8Mark(bytes) ? bytes.substr(kUtf8Mark.size()) : bytes);
     if (IsUtf16(encoding)) {
         bool valid = true;
         bool cut = false;
@@ -190,6 +199,12 @@ bool EncodeText(std::string_view utf8, TextEncoding encoding, std::string& out)
     out.clear();
     if (encoding == TextEncoding::Utf8) {
         out.assign(utf8);
+        return true;
+    }
+    if (encoding == TextEncoding::Utf8Bom) {
+        out.reserve(kUtf8Mark.size() + utf8.size());
+        out += kUtf8Mark;
+        out += utf8;
         return true;
     }
     if (IsUtf16(encoding)) {
@@ -258,8 +273,34 @@ FileText DecodeFile(std::string bytes)
         file.cut = "Cut at a NUL byte";
     }
     file.encoding = DetectEncoding(bytes);
-    file.text = file.encoding == TextEncoding::Utf8 ? std::move(bytes) : DecodeText(bytes, file.encoding);
+    if (file.encoding == TextEncoding::Utf8 && StartsWithUtf8Mark(bytes)) {
+        file.encoding = TextEncoding::Utf8Bom;
+        bytes.erase(0, kUtf8Mark.size());
+    }
+    file.text = file.encoding == TextEncoding::Windows1252 ? DecodeText(bytes, file.encoding) : std::move(bytes);
     return file;
+}
+
+ListText DecodeList(std::string bytes)
+{
+    ListText list;
+    for (const TextEncoding encoding : {TextEncoding::Utf16Le, TextEncoding::Utf16Be})
+        if (std::string_view(bytes).substr(0, 2) == MarkOf(encoding)) {
+            // A NUL ends the list's text as it ends every line file's.
+            bool valid = true;
+            bool cut = false;
+            list.records = DecodeUtf16(bytes, encoding, true, valid, cut);
+            list.fileEncoding = encoding;
+            return list;
+        }
+    list.encoding = DetectEncoding(bytes);
+    list.fileEncoding = list.encoding;
+    if (list.encoding == TextEncoding::Utf8 && StartsWithUtf8Mark(bytes)) {
+        list.fileEncoding = TextEncoding::Utf8Bom;
+        bytes.erase(0, kUtf8Mark.size());
+    }
+    list.records = std::move(bytes);
+    return list;
 }
 
 } // namespace catalog

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::WriteFile(list, parts[0]);
 
     std::set<std::string> given;
-    catalog::ForEachRecord(parts[0], [&](const catalog::TextList& fields) {
+    catalog::ForEachRecord(catalog::DecodeList(std::string(parts[0])).records, [&](const catalog::TextList& fields) {
         if (fields.Count() >= 2 && fields.Get(0) == "Tab" && catalog::NamesFile(fields.Get(1))
             && fields.Get(1).size() <= kLongestNameGivenFiles)
             given.insert(fields.Get(1));

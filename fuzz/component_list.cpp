@@ -1,12 +1,15 @@
-// The component list reader both programs use: one record per line, its
-// fields as comma text, and the setup tool's title lookup, which either finds
-// the first "Title" record or fails with the index its contract names.
+// The component list reader both programs use: the list's text by its
+// encoding (a mark is no part of the first line; UTF-16 is decoded), one
+// record per line, its fields as comma text, and the setup tool's title
+// lookup, which either finds the first "Title" record or fails with the index
+// its contract names.
 #include "Check.h"
 
 #include "catalog/CommaText.h"
 #include "catalog/ComponentList.h"
 #include "catalog/Errors.h"
 #include "catalog/LineFile.h"
+#include "catalog/TextEncoding.h"
 #include "catalog/TextList.h"
 
 #include <algorithm>
@@ -44,7 +47,14 @@ TitleLookup ExpectedTitle(const std::vector<TextList>& records)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::string_view file(reinterpret_cast<const char*>(data), size);
+    const catalog::ListText list = catalog::DecodeList(std::string(file));
+    const std::string& bytes = list.records;
+    const bool marked = file.starts_with("\xEF\xBB\xBF") || file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF");
+    // Without a mark the records are the file itself, as they always were.
+    FUZZ_CHECK(marked || (bytes == file && list.fileEncoding == list.encoding));
+    FUZZ_CHECK(list.encoding == catalog::TextEncoding::Utf8 || list.encoding == catalog::TextEncoding::Windows1252);
+    FUZZ_CHECK(list.fileEncoding != catalog::TextEncoding::Utf8Bom || "\xEF\xBB\xBF" + bytes == file);
 
     std::vector<TextList> records;
     catalog::ForEachRecord(bytes, [&](const TextList& fields) {

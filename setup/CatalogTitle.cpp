@@ -7,9 +7,9 @@
 
 std::string ReadCatalogTitle(const std::string& file)
 {
-    const std::string bytes = catalog::ReadFileBytes(file, catalog::kComponentListBudget);
+    const catalog::ListText list = catalog::DecodeList(catalog::ReadFileBytes(file, catalog::kComponentListBudget));
     try {
-        return catalog::DecodeText(catalog::FirstTitle(bytes), catalog::DetectEncoding(bytes));
+        return catalog::DecodeText(catalog::FirstTitle(list.records), list.encoding);
     } catch (std::exception& error) {
         // "List index out of bounds (1)" alone leaves the user guessing which list.
         catalog::AttachFile(error, file);

@@ -691,6 +691,71 @@ TEST(CatalogSave, Utf16FilesAreWrittenBackInUtf16)
     EXPECT_EQ(model.At(0).descriptionEncoding, catalog::TextEncoding::Utf16Le);
 }
 
+// Notepad's "UTF-8 with BOM": the mark is no part of any file's first line,
+// and a file read with it is written back with it.
+TEST(CatalogSave, Utf8MarkIsKeptOutOfTheTextAndWrittenBack)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    CatalogFolder folder;
+    folder.Write("List.Tek", mark + "Title,\"Caf\xc3\xa9 List\"\r\nPage,P\r\nTab,M\r\n");
+    folder.Write("Disc/M.txt", mark + "Caf\xc3\xa9");
+    folder.Write("Prices/M.txt", mark + "\"Bay Surplus\",185.00\r\n");
+    catalog::Catalog model = Loaded(folder);
+    ASSERT_FALSE(model.loadError) << ErrorText(model.loadError);
+    EXPECT_EQ(model.title, "Caf\xc3\xa9 List");
+    EXPECT_EQ(model.listEncoding, catalog::TextEncoding::Utf8Bom);
+    ASSERT_EQ(model.ModuleCount(), 1);
+    EXPECT_EQ(model.At(0).descriptionText, "Caf\xc3\xa9");
+    EXPECT_EQ(model.At(0).offers[0], (catalog::PriceRow{"Bay Surplus", "185.00"}));
+    ASSERT_TRUE(model.At(0).summary.has_value());
+
+    model.SetDescription(0, "Caf\xc3\xa9!");
+    model.AddOffer(0, "Acme", "1");
+    model.MarkPricesChanged(0);
+    ASSERT_TRUE(model.SaveChanges());
+    EXPECT_EQ(Slurp(folder.File("Disc/M.txt")), mark + "Caf\xc3\xa9!");
+    EXPECT_EQ(Slurp(folder.File("Prices/M.txt")), mark + "\"Bay Surplus\",185.00\r\nAcme,1\r\n");
+}
+
+// Component lists as Notepad saves them give the same records in both
+// programs: the viewer's model and the setup tool's title.
+TEST(ComponentList, MarkedAndUtf16ListsGiveTheirRecords)
+{
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string bytes;
+        catalog::TextEncoding file;
+    } cases[] = {
+        {"utf8 with mark", "\xEF\xBB\xBFTitle,Caf\xc3\xa9\r\nTab,M\r\n", catalog::TextEncoding::Utf8Bom},
+        {"utf16le", "\xFF\xFET\0i\0t\0l\0e\0,\0C\0" "a\0f\0\xe9\0\r\0\n\0T\0" "a\0" "b\0,\0M\0"s,
+         catalog::TextEncoding::Utf16Le},
+        {"utf16be", "\xFE\xFF\0T\0i\0t\0l\0" "e\0,\0" "C\0" "a\0" "f\0\xe9\0\n\0T\0" "a\0" "b\0,\0M"s,
+         catalog::TextEncoding::Utf16Be},
+    };
+    for (const auto& c : cases) {
+        CatalogFolder folder;
+        folder.Write("List.Tek", c.bytes);
+        const catalog::Catalog model = Loaded(folder);
+        EXPECT_FALSE(model.loadError) << c.name << ": " << ErrorText(model.loadError);
+        EXPECT_EQ(model.title, "Caf\xc3\xa9") << c.name;
+        ASSERT_EQ(model.ModuleCount(), 1) << c.name;
+        EXPECT_EQ(model.At(0).name, "M") << c.name;
+        EXPECT_EQ(model.At(0).description.path, folder.File("Disc/M.txt")) << c.name;
+        EXPECT_EQ(model.encoding, catalog::TextEncoding::Utf8) << c.name;
+        EXPECT_EQ(model.listEncoding, c.file) << c.name;
+
+        const catalog::ListText list = catalog::DecodeList(c.bytes);
+        EXPECT_EQ(catalog::DecodeText(catalog::FirstTitle(list.records), list.encoding), "Caf\xc3\xa9") << c.name;
+    }
+    // Without a mark the records are the file's bytes, whatever they hold.
+    const std::string plain = "Title,Caf\xe9\r\n\xEF\xBB\xBF,x\r\n";
+    const catalog::ListText list = catalog::DecodeList(plain);
+    EXPECT_EQ(list.records, plain);
+    EXPECT_EQ(list.encoding, catalog::TextEncoding::Windows1252);
+    EXPECT_EQ(list.fileEncoding, catalog::TextEncoding::Windows1252);
+}
+
 TEST(ComponentList, FirstTitle)
 {
     const std::map<std::string, std::string> found {

@@ -130,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"Windows1252", "caf\xE9 \x80\r\n", "M\xFCller,5\r\n", " \xC3\xBC"},
         RoundTripCase{"Windows1252BecomesUtf8", "caf\xE9", "M\xFCller,5\r\n", " \xE2\x98\x83"},
         RoundTripCase{"Utf16Le", Utf16Le("memo\r\nline"), Utf16Le("Acme,5\r\n"), " \xE2\x98\x83"},
-        RoundTripCase{"Utf16Be", Utf16Be("memo"), Utf16Be("Acme,5\r\n\"Quoted, Inc\",7,\r\n"), "!"}),
+        RoundTripCase{"Utf16Be", Utf16Be("memo"), Utf16Be("Acme,5\r\n\"Quoted, Inc\",7,\r\n"), "!"},
+        RoundTripCase{"Utf8Mark", "\xEF\xBB\xBFmemo", "\xEF\xBB\xBF\"Bay Surplus\",185.00\r\n", "\xC3\xA9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Only what saving would write goes in: changed files that were read whole or

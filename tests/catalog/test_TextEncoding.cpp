@@ -114,6 +114,15 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase {"nulIn1252", "caf\xe9\0\xc3\xa9"s, TextEncoding::Windows1252, "caf\xc3\xa9", kNulCut},
         FileCase {"nulFirst", "\0text"s, TextEncoding::Utf8, "", kNulCut},
         FileCase {"nulInUtf16", "\xFF\xFE" "A\0\0\0B\0"s, TextEncoding::Utf16Le, "A", kNulCut},
+        // Notepad's "UTF-8 with BOM"; a mark before bytes that are not UTF-8
+        // is not one, and every byte still comes back.
+        FileCase {"utf8Mark", "\xEF\xBB\xBF\"Bay Surplus\",185.00\r\n", TextEncoding::Utf8Bom,
+                  "\"Bay Surplus\",185.00\r\n", ""},
+        FileCase {"utf8MarkOnly", "\xEF\xBB\xBF", TextEncoding::Utf8Bom, "", ""},
+        FileCase {"utf8MarkTwice", "\xEF\xBB\xBF\xEF\xBB\xBFx", TextEncoding::Utf8Bom, "\xEF\xBB\xBFx", ""},
+        FileCase {"utf8MarkThen1252", "\xEF\xBB\xBF" "caf\xe9", TextEncoding::Windows1252,
+                  "\xc3\xaf\xc2\xbb\xc2\xbf" "caf\xc3\xa9", ""},
+        FileCase {"utf8MarkThenNul", "\xEF\xBB\xBF" "A\0caf\xe9"s, TextEncoding::Utf8Bom, "A", kNulCut},
         FileCase {"loneSurrogate", "\xFF\xFE" "A\0\x00\xD8"s, TextEncoding::Utf16Le, "A\xef\xbf\xbd", kNotUtf16},
         FileCase {"oddLastByte", "\xFE\xFF\0A\0"s, TextEncoding::Utf16Be, "A\xef\xbf\xbd", kNotUtf16}),
     [](const auto& info) { return info.param.name; });

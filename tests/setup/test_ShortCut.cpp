@@ -76,6 +76,11 @@ void TestShortCut::catalogTitle_data()
     QTest::newRow("empty lines after") << QByteArray("Title,T\n\n\n") << "T" << "";
     QTest::newRow("more fields") << QByteArray("Title,\"A, B\" C\n") << "A, B" << "";
     QTest::newRow("Windows-1252") << QByteArray("Title,Caf\xE9\r\n") << QString::fromUtf8("Caf\xC3\xA9") << "";
+    // As Windows Notepad saves them: the mark is not part of the first line.
+    QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBFTitle,Caf\xC3\xA9\r\n") << QString::fromUtf8("Caf\xC3\xA9") << "";
+    QTest::newRow("UTF-16LE") << QByteArray("\xFF\xFET\0i\0t\0l\0" "e\0,\0\xE9\0\r\0\n\0", 20) << QString::fromUtf8("\xC3\xA9")
+                              << "";
+    QTest::newRow("UTF-16BE") << QByteArray("\xFE\xFF\0T\0i\0t\0l\0" "e\0,\0\xE9", 16) << QString::fromUtf8("\xC3\xA9") << "";
     QTest::newRow("empty line first") << QByteArray("\r\nTitle,T\r\n") << "" << "List index out of bounds (0)";
     QTest::newRow("blank line before") << QByteArray("Page,A\n \t\nTitle,T\n") << "" << "List index out of bounds (0)";
     QTest::newRow("empty file") << QByteArray("") << "" << "List index out of bounds (1)";
