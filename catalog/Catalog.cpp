@@ -105,7 +105,6 @@ void Catalog::Load(const std::string& path, const LoadOptions& options)
     try {
         ListText list = DecodeList(ReadFileBytes(file, kComponentListBudget));
         encoding = list.encoding;
-        listEncoding = list.fileEncoding;
         const std::string bytes = std::move(list.records);
         const ModuleFolderPaths folderPaths = MakeModuleFolderPaths(dir);
         const ModuleFolders folders {platform::OpenFolder(folderPaths.pictures),

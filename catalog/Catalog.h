@@ -129,8 +129,6 @@ public:
     // Of the component list's record texts (names, titles): Utf8 or
     // Windows1252, a UTF-16 list's records being decoded into UTF-8.
     TextEncoding encoding = TextEncoding::Utf8;
-    // The component list file's own (ListText::fileEncoding), to write it in.
-    TextEncoding listEncoding = TextEncoding::Utf8;
     std::optional<std::string> title; // UTF-8; from the last "Title" record read
     std::vector<Category> categories;
     // Grows without moving what it holds: a list of a hundred thousand

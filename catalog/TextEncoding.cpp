@@ -290,15 +290,11 @@ ListText DecodeList(std::string bytes)
             bool valid = true;
             bool cut = false;
             list.records = DecodeUtf16(bytes, encoding, true, valid, cut);
-            list.fileEncoding = encoding;
             return list;
         }
-    list.encoding = DetectEncoding(bytes);
-    list.fileEncoding = list.encoding;
-    if (list.encoding == TextEncoding::Utf8 && StartsWithUtf8Mark(bytes)) {
-        list.fileEncoding = TextEncoding::Utf8Bom;
+    if (StartsWithUtf8Mark(bytes))
         bytes.erase(0, kUtf8Mark.size());
-    }
+    list.encoding = DetectEncoding(bytes);
     list.records = std::move(bytes);
     return list;
 }

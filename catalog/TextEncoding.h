@@ -58,14 +58,13 @@ struct ListText {
     std::string records;
     // Utf8 or Windows1252: of records. A UTF-16 list is decoded into UTF-8.
     TextEncoding encoding = TextEncoding::Utf8;
-    // The file's own, for writing it back: records' encoding, or Utf8Bom,
-    // Utf16Le, Utf16Be.
-    TextEncoding fileEncoding = TextEncoding::Utf8;
 };
 
-// Reads a component list by DecodeFile's rule. Without a mark its records are
-// the bytes as they are, Windows-1252 or UTF-8 by DetectEncoding of all of
-// them.
+// Reads a component list as ComponentListText takes it apart for editing: a
+// UTF-16 list after its mark, else the bytes after any UTF-8 mark, UTF-8 or
+// Windows-1252 by DetectEncoding of them. The list is only ever rewritten
+// through its edits, which keep its mark, so the mark is dropped whatever
+// follows it. Without a mark the records are the file's bytes.
 ListText DecodeList(std::string bytes);
 
 } // namespace catalog

@@ -50,11 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view file(reinterpret_cast<const char*>(data), size);
     const catalog::ListText list = catalog::DecodeList(std::string(file));
     const std::string& bytes = list.records;
-    const bool marked = file.starts_with("\xEF\xBB\xBF") || file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF");
     // Without a mark the records are the file itself, as they always were.
-    FUZZ_CHECK(marked || (bytes == file && list.fileEncoding == list.encoding));
+    if (file.starts_with("\xEF\xBB\xBF"))
+        FUZZ_CHECK(bytes == file.substr(3));
+    else if (!file.starts_with("\xFF\xFE") && !file.starts_with("\xFE\xFF"))
+        FUZZ_CHECK(bytes == file);
     FUZZ_CHECK(list.encoding == catalog::TextEncoding::Utf8 || list.encoding == catalog::TextEncoding::Windows1252);
-    FUZZ_CHECK(list.fileEncoding != catalog::TextEncoding::Utf8Bom || "\xEF\xBB\xBF" + bytes == file);
 
     std::vector<TextList> records;
     catalog::ForEachRecord(bytes, [&](const TextList& fields) {

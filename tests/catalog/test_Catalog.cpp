@@ -4,6 +4,7 @@
 // silently.
 #include "catalog/Catalog.h"
 #include "catalog/ComponentList.h"
+#include "catalog/ComponentListEdit.h"
 #include "catalog/Errors.h"
 
 #include "JpegMaker.h"
@@ -703,7 +704,6 @@ TEST(CatalogSave, Utf8MarkIsKeptOutOfTheTextAndWrittenBack)
     catalog::Catalog model = Loaded(folder);
     ASSERT_FALSE(model.loadError) << ErrorText(model.loadError);
     EXPECT_EQ(model.title, "Caf\xc3\xa9 List");
-    EXPECT_EQ(model.listEncoding, catalog::TextEncoding::Utf8Bom);
     ASSERT_EQ(model.ModuleCount(), 1);
     EXPECT_EQ(model.At(0).descriptionText, "Caf\xc3\xa9");
     EXPECT_EQ(model.At(0).offers[0], (catalog::PriceRow{"Bay Surplus", "185.00"}));
@@ -725,13 +725,12 @@ TEST(ComponentList, MarkedAndUtf16ListsGiveTheirRecords)
     const struct {
         const char* name;
         std::string bytes;
-        catalog::TextEncoding file;
     } cases[] = {
-        {"utf8 with mark", "\xEF\xBB\xBFTitle,Caf\xc3\xa9\r\nTab,M\r\n", catalog::TextEncoding::Utf8Bom},
-        {"utf16le", "\xFF\xFET\0i\0t\0l\0e\0,\0C\0" "a\0f\0\xe9\0\r\0\n\0T\0" "a\0" "b\0,\0M\0"s,
-         catalog::TextEncoding::Utf16Le},
-        {"utf16be", "\xFE\xFF\0T\0i\0t\0l\0" "e\0,\0" "C\0" "a\0" "f\0\xe9\0\n\0T\0" "a\0" "b\0,\0M"s,
-         catalog::TextEncoding::Utf16Be},
+        {"utf8 with mark", "\xEF\xBB\xBFTitle,Caf\xc3\xa9\r\nTab,M\r\n"},
+        {"utf16le", "\xFF\xFET\0i\0t\0l\0e\0,\0C\0" "a\0f\0\xe9\0\r\0\n\0T\0" "a\0" "b\0,\0M\0"s},
+        {"utf16be", "\xFE\xFF\0T\0i\0t\0l\0" "e\0,\0" "C\0" "a\0" "f\0\xe9\0\n\0T\0" "a\0" "b\0,\0M"s},
+        // A mark before Windows-1252 bytes is still no part of the first line.
+        {"mark then 1252", "\xEF\xBB\xBFTitle,Caf\xe9\r\nTab,M\r\n"},
     };
     for (const auto& c : cases) {
         CatalogFolder folder;
@@ -742,8 +741,8 @@ TEST(ComponentList, MarkedAndUtf16ListsGiveTheirRecords)
         ASSERT_EQ(model.ModuleCount(), 1) << c.name;
         EXPECT_EQ(model.At(0).name, "M") << c.name;
         EXPECT_EQ(model.At(0).description.path, folder.File("Disc/M.txt")) << c.name;
-        EXPECT_EQ(model.encoding, catalog::TextEncoding::Utf8) << c.name;
-        EXPECT_EQ(model.listEncoding, c.file) << c.name;
+        // The list's editor takes it apart alike.
+        EXPECT_EQ(catalog::ComponentListText(c.bytes).Title(), model.title) << c.name;
 
         const catalog::ListText list = catalog::DecodeList(c.bytes);
         EXPECT_EQ(catalog::DecodeText(catalog::FirstTitle(list.records), list.encoding), "Caf\xc3\xa9") << c.name;
@@ -753,7 +752,6 @@ TEST(ComponentList, MarkedAndUtf16ListsGiveTheirRecords)
     const catalog::ListText list = catalog::DecodeList(plain);
     EXPECT_EQ(list.records, plain);
     EXPECT_EQ(list.encoding, catalog::TextEncoding::Windows1252);
-    EXPECT_EQ(list.fileEncoding, catalog::TextEncoding::Windows1252);
 }
 
 TEST(ComponentList, FirstTitle)
