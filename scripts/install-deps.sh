@@ -7,8 +7,6 @@ set -euo pipefail
 packages=(
   cmake g++ make
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
-  # the price charts; Debian's Qt Charts CMake package needs Qt OpenGL's too
-  qt6-charts-dev libqt6opengl6-dev
   libjpeg62-turbo-dev
   libgtest-dev
   # the setup tool's tests check its files with the real freedesktop tools

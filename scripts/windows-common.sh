@@ -10,7 +10,7 @@ windows_build="$PWD/build/windows"
 windows_build_targets() {
   "$windows_prefix/bin/qt-cmake" -S . -B "$windows_build" -G Ninja -Wno-dev \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_BUILD_TYPE=Release -DPLUGDEX_CHARTS=OFF \
+    -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
   local targets=()
   for target in "$@"; do targets+=(--target "$target"); done

@@ -1,54 +1,59 @@
 #include "reports/PriceChart.h"
 
+#include "reports/ChartCanvas.h"
 #include "sheet/SheetText.h"
 
 #include "catalog/Catalog.h"
+#include "catalog/Errors.h"
+#include "platform/FileSystem.h"
 #include "ui/ErrorReport.h"
+#include "ui/PathBytes.h"
 
 #include <QAbstractItemModel>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
-#include <QCursor>
-#include <QHorizontalStackedBarSeries>
-#include <QScrollArea>
+#include <QAction>
+#include <QActionGroup>
+#include <QBuffer>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollBar>
 #include <QTimer>
-#include <QToolTip>
-#include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 
-namespace {
+std::function<QString(QFileDialog&)> ChartWindow::RunSaveDialog = [](QFileDialog& dialog) {
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+};
 
-// Room per bar, so a long list scrolls rather than squeezing its labels.
-constexpr int BarPitch = 22;
-constexpr int ChartMargin = 120;
+std::function<bool(QPrintDialog&)> ChartWindow::RunPrintDialog = [](QPrintDialog& dialog) {
+    return dialog.exec() == QDialog::Accepted;
+};
+
+namespace {
 
 QString Utf8(const std::string& text)
 {
     return QString::fromStdString(text);
 }
 
-// A value axis over low..high that always includes zero, as stacked bars
-// grow from there.
-QValueAxis* ValueAxis(double low, double high)
+QAction* AddAction(QWidget& widget, const QString& text, std::function<void()> handler)
 {
-    auto* axis = new QValueAxis;
-    axis->setRange(std::min(0.0, low), std::max(0.0, high) > 0 ? std::max(0.0, high) : 1.0);
-    axis->applyNiceNumbers();
-    axis->setLabelFormat(QStringLiteral("%.10g"));
-    return axis;
+    auto* action = new QAction(text, &widget);
+    QObject::connect(action, &QAction::triggered, &widget, [handler = std::move(handler)] {
+        ui::RunReported(handler);
+    });
+    widget.addAction(action);
+    return action;
 }
 
-void ShowToolTip(bool status, const QString& text, QWidget* view)
+void AddSeparator(QWidget& widget)
 {
-    if (status)
-        QToolTip::showText(QCursor::pos(), text, view);
-    else
-        QToolTip::hideText();
+    auto* separator = new QAction(&widget);
+    separator->setSeparator(true);
+    widget.addAction(separator);
 }
 
 } // namespace
@@ -57,17 +62,43 @@ ChartWindow::ChartWindow(QWidget& owner, ChartSource source)
     : QWidget(&owner, Qt::Window), source_(std::move(source))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    chart_ = new QChart;
-    chart_->legend()->hide();
-    view_ = new QChartView(chart_);
-    view_->setRenderHint(QPainter::Antialiasing);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(view_);
-    auto* layout = new QVBoxLayout(this);
+    canvas_ = new ChartCanvas;
+    scroll_ = new QScrollBar(Qt::Vertical);
+    auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    layout->setSpacing(0);
+    layout->addWidget(canvas_, 1);
+    layout->addWidget(scroll_);
+    setFocusProxy(canvas_);
+    // The bar scrolls through the rows once the chart is zoomed in.
+    connect(canvas_, &ChartCanvas::ShownChanged, this, [this] {
+        const int rows = static_cast<int>(canvas_->Rows().size());
+        const QSignalBlocker quiet(scroll_);
+        scroll_->setRange(0, rows - canvas_->ShownCount());
+        scroll_->setPageStep(std::max(1, canvas_->ShownCount()));
+        scroll_->setValue(canvas_->FirstShown());
+        scroll_->setVisible(canvas_->ShownCount() < rows);
+    });
+    connect(scroll_, &QScrollBar::valueChanged, this,
+            [this](int first) { canvas_->ShowRows(first, canvas_->ShownCount()); });
+    scroll_->hide();
     resize(720, 480);
+}
+
+void ChartWindow::AddCommonActions()
+{
+    logarithmic_ = AddAction(*canvas_, tr("Logarithmic Scale"), [this] {
+        canvas_->SetLogarithmic(logarithmic_->isChecked());
+    });
+    logarithmic_->setCheckable(true);
+    AddAction(*canvas_, tr("Zoom In"), [this] { canvas_->ZoomIn(); });
+    AddAction(*canvas_, tr("Zoom Out"), [this] { canvas_->ZoomOut(); });
+    AddAction(*canvas_, tr("Show All"), [this] { canvas_->ShowAll(); });
+    AddSeparator(*canvas_);
+    AddAction(*canvas_, tr("Print Chart…"), [this] { PrintChart(); });
+    AddAction(*canvas_, tr("Save Chart as PNG…"), [this] { SaveChart(); });
+    connect(canvas_, &ChartCanvas::ShownChanged, this,
+            [this] { logarithmic_->setEnabled(canvas_->CanBeLogarithmic()); });
 }
 
 void ChartWindow::ScheduleRefresh()
@@ -79,15 +110,6 @@ void ChartWindow::ScheduleRefresh()
         refreshPending_ = false;
         Refresh();
     });
-}
-
-void ChartWindow::Clear()
-{
-    chart_->removeAllSeries();
-    for (QAbstractAxis* axis : chart_->axes()) {
-        chart_->removeAxis(axis);
-        delete axis;
-    }
 }
 
 QStringList ChartWindow::UniqueLabels(const QStringList& labels)
@@ -102,79 +124,102 @@ QStringList ChartWindow::UniqueLabels(const QStringList& labels)
     return unique;
 }
 
+void ChartWindow::PrintChart()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (!RunPrintDialog(dialog))
+        return;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw catalog::EFCreateError(ui::PathBytes(printer.outputFileName()));
+    // The chart as on screen, as large as the page allows.
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    const double scale = std::min(page.width() / canvas_->width(), page.height() / canvas_->height());
+    painter.scale(scale, scale);
+    canvas_->render(&painter);
+}
+
+void ChartWindow::SaveChart()
+{
+    QFileDialog dialog(this, tr("Save Chart as PNG"), QDir::homePath(), tr("PNG (*.png)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    const std::string path = ui::PathBytes(RunSaveDialog(dialog));
+    if (path.empty())
+        return;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    canvas_->grab().toImage().save(&buffer, "PNG");
+    switch (platform::ReplaceFile(path, bytes.toStdString())) {
+    case platform::ReplaceResult::Ok:
+        return;
+    case platform::ReplaceResult::CannotCreate:
+        throw catalog::EFCreateError(path);
+    case platform::ReplaceResult::WriteFailed:
+        throw catalog::EWriteError();
+    }
+}
+
 PriceChart::PriceChart(QWidget& owner, ChartSource source) : ChartWindow(owner, std::move(source))
 {
     setWindowTitle(tr("Price Chart"));
-    Chart()->setTitle(tr("Lowest to highest offer"));
-    if (source_.summary != nullptr)
+    Canvas()->SetTitle(tr("Lowest to highest offer"));
+    Canvas()->SetColumns({tr("Module"), tr("Low"), tr("High")});
+    Canvas()->toolTip = [this](int row) { return BarToolTip(row); };
+    Canvas()->activated = [this](int row) { BarClicked(row); };
+
+    auto* order = new QActionGroup(this);
+    QAction* cheapest = AddAction(*Canvas(), tr("Cheapest First"), [this] { SetCatalogOrder(false); });
+    QAction* listed = AddAction(*Canvas(), tr("Catalog Order"), [this] { SetCatalogOrder(true); });
+    for (QAction* action : {cheapest, listed}) {
+        action->setCheckable(true);
+        order->addAction(action);
+    }
+    cheapest->setChecked(true);
+    AddSeparator(*Canvas());
+    AddCommonActions();
+
+    if (source_.summary != nullptr) {
         connect(source_.summary, &QAbstractItemModel::dataChanged, this, [this] { ScheduleRefresh(); });
+        connect(source_.summary, &QAbstractItemModel::modelReset, this, [this] { ScheduleRefresh(); });
+        connect(source_.summary, &QAbstractItemModel::rowsInserted, this, [this] { ScheduleRefresh(); });
+        connect(source_.summary, &QAbstractItemModel::rowsRemoved, this, [this] { ScheduleRefresh(); });
+    }
+    Refresh();
+}
+
+void PriceChart::SetCatalogOrder(bool catalogOrder)
+{
+    if (catalogOrder == catalogOrder_)
+        return;
+    catalogOrder_ = catalogOrder;
     Refresh();
 }
 
 void PriceChart::Refresh()
 {
-    Clear();
+    const int current = Canvas()->CurrentRow();
+    const int currentModule = current >= 0 && current < static_cast<int>(ranges_.size())
+                                  ? ranges_[static_cast<std::size_t>(current)].module
+                                  : -1;
     ranges_ = catalog::PriceRanges(source_.model);
+    if (catalogOrder_)
+        std::sort(ranges_.begin(), ranges_.end(),
+                  [](const catalog::PriceRange& a, const catalog::PriceRange& b) { return a.module < b.module; });
 
-    double low = 0, high = 0;
-    for (const catalog::PriceRange& range : ranges_) {
-        low = std::min(low, double(range.low));
-        high = std::max(high, double(range.high));
-    }
-    // A bar of one price would have no length; it gets a sliver to be seen.
-    const double sliver = (high - low) / 200;
-
-    auto* series = new QHorizontalStackedBarSeries;
-    offset_ = new QBarSet(QString());
-    offset_->setColor(Qt::transparent);
-    offset_->setBorderColor(Qt::transparent);
-    auto* below = new QBarSet(tr("Price range"));
-    auto* above = new QBarSet(tr("Price range"));
-    QStringList names;
     const catalog::Catalog& model = source_.model;
-    // The first bar is drawn at the bottom; the cheapest belongs at the top.
-    for (auto at = ranges_.rbegin(); at != ranges_.rend(); ++at) {
-        const catalog::PriceRange& range = *at;
-        catalog::RangeSegments segments = catalog::SegmentsOf(range.low, range.high);
-        if (range.low == range.high) {
-            if (range.low >= 0)
-                segments.positive = sliver;
-            else
-                segments.negative = -sliver;
-        }
-        *offset_ << segments.offset;
-        *below << segments.negative;
-        *above << segments.positive;
-        names << sheet::ToQString(model.At(range.module).name, model.encoding);
+    std::vector<ChartCanvas::Row> rows;
+    rows.reserve(ranges_.size());
+    int currentRow = -1;
+    for (const catalog::PriceRange& range : ranges_) {
+        if (range.module == currentModule)
+            currentRow = static_cast<int>(rows.size());
+        const QString name = sheet::ToQString(model.At(range.module).name, model.encoding);
+        rows.push_back({name, double(range.low), double(range.high), {name, Utf8(range.lowText), Utf8(range.highText)}});
     }
-    series->append({offset_, below, above});
-    Chart()->addSeries(series);
-    // The two drawn parts are one bar, in one colour.
-    below->setBorderColor(below->color());
-    above->setColor(below->color());
-    above->setBorderColor(below->color());
-
-    auto* modules = new QBarCategoryAxis;
-    modules->append(UniqueLabels(names));
-    Chart()->addAxis(modules, Qt::AlignLeft);
-    series->attachAxis(modules);
-    QValueAxis* prices = ValueAxis(low, high);
-    Chart()->addAxis(prices, Qt::AlignBottom);
-    series->attachAxis(prices);
-    View()->setMinimumHeight(static_cast<int>(ranges_.size()) * BarPitch + ChartMargin);
-
-    connect(series, &QAbstractBarSeries::clicked, this, [this](int index, QBarSet* set) {
-        if (set != offset_)
-            BarClicked(RangeOfBar(index));
-    });
-    connect(series, &QAbstractBarSeries::hovered, this, [this](bool status, int index, QBarSet* set) {
-        ShowToolTip(status && set != offset_, BarToolTip(RangeOfBar(index)), View());
-    });
-}
-
-int PriceChart::RangeOfBar(int bar) const
-{
-    return static_cast<int>(ranges_.size()) - 1 - bar;
+    Canvas()->SetRows(std::move(rows), currentRow);
 }
 
 QString PriceChart::BarToolTip(int bar) const
@@ -209,7 +254,11 @@ OffersChart::OffersChart(QWidget& owner, ChartSource source, int module)
     const catalog::Catalog& model = source_.model;
     const QString name = sheet::ToQString(model.At(module).name, model.encoding);
     setWindowTitle(tr("Offers Chart: %1").arg(name));
-    Chart()->setTitle(tr("Offers for %1").arg(name));
+    Canvas()->SetTitle(tr("Offers for %1").arg(name));
+    Canvas()->SetColumns({tr("Vendor"), tr("Price")});
+    Canvas()->SetFromZero(true);
+    Canvas()->toolTip = [this](int row) { return BarToolTip(row); };
+    AddCommonActions();
     if (source_.summary != nullptr)
         connect(source_.summary, &QAbstractItemModel::dataChanged, this,
                 [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
@@ -221,33 +270,20 @@ OffersChart::OffersChart(QWidget& owner, ChartSource source, int module)
 
 void OffersChart::Refresh()
 {
-    Clear();
     offers_ = catalog::OfferPrices(source_.model, module_);
-
-    auto* series = new QBarSeries;
-    auto* prices = new QBarSet(tr("Price"));
     QStringList vendors;
-    double low = 0, high = 0;
-    for (const catalog::OfferPrice& offer : offers_) {
-        *prices << offer.value;
+    for (const catalog::OfferPrice& offer : offers_)
         vendors << Utf8(offer.vendor);
-        low = std::min(low, double(offer.value));
-        high = std::max(high, double(offer.value));
+    vendors = UniqueLabels(vendors);
+    std::vector<ChartCanvas::Row> rows;
+    rows.reserve(offers_.size());
+    for (std::size_t at = 0; at < offers_.size(); ++at) {
+        const catalog::OfferPrice& offer = offers_[at];
+        const double value = offer.value;
+        rows.push_back({vendors[static_cast<qsizetype>(at)], std::min(0.0, value), std::max(0.0, value),
+                        {Utf8(offer.vendor), Utf8(offer.text)}});
     }
-    series->append(prices);
-    Chart()->addSeries(series);
-
-    auto* axis = new QBarCategoryAxis;
-    axis->append(UniqueLabels(vendors));
-    Chart()->addAxis(axis, Qt::AlignBottom);
-    series->attachAxis(axis);
-    QValueAxis* values = ValueAxis(low, high);
-    Chart()->addAxis(values, Qt::AlignLeft);
-    series->attachAxis(values);
-    View()->setMinimumWidth(static_cast<int>(offers_.size()) * 3 * BarPitch + ChartMargin);
-
-    connect(series, &QAbstractBarSeries::hovered, this,
-            [this](bool status, int index, QBarSet*) { ShowToolTip(status, BarToolTip(index), View()); });
+    Canvas()->SetRows(std::move(rows), Canvas()->CurrentRow());
 }
 
 QString OffersChart::BarToolTip(int bar) const

@@ -1,7 +1,8 @@
 // Windows of their own that chart the catalog's prices: every module's range
 // from its cheapest to its dearest offer, and one module's offers. Each is a
-// view over the window's model (the data come from catalog/PriceRanges.h) and
-// follows every change of the Info list's summary while it is open.
+// view over the window's model (the data come from catalog/PriceRanges.h),
+// drawn by a ChartCanvas, and follows every change of the Info list's summary
+// while it is open. Their context menus print the chart or save it as PNG.
 #pragma once
 
 #include "catalog/PriceRanges.h"
@@ -9,13 +10,14 @@
 #include <QWidget>
 
 #include <functional>
-
 #include <vector>
 
-class QBarSet;
-class QChart;
-class QChartView;
+class ChartCanvas;
 class QAbstractItemModel;
+class QAction;
+class QFileDialog;
+class QPrintDialog;
+class QScrollBar;
 
 // Where a chart window's data come from: the catalog model, the Info list's
 // model (whose changes the chart follows; may be null), and the way to a
@@ -30,11 +32,19 @@ class ChartWindow : public QWidget {
     Q_OBJECT
 
 public:
-    QChart* Chart() const { return chart_; }
-    QChartView* View() const { return view_; }
+    ChartCanvas* Canvas() const { return canvas_; }
 
     // Rebuilds the chart from the model now.
     virtual void Refresh() = 0;
+
+    // Prints the chart / saves it as PNG, asking where.
+    void PrintChart();
+    void SaveChart();
+
+    // The dialogs these ask, replaced by tests: the chosen file (empty for
+    // none), and whether to print.
+    static std::function<QString(QFileDialog&)> RunSaveDialog;
+    static std::function<bool(QPrintDialog&)> RunPrintDialog;
 
 protected:
     // A window of its own, owned by owner.
@@ -43,28 +53,31 @@ protected:
     // Refreshes once control returns to the event loop: a summary may change
     // while an error unwinds, and several changes come in one edit.
     void ScheduleRefresh();
-    // Removes every series and axis.
-    void Clear();
-    // Captions for a category axis, which passes over repeated and empty
-    // ones: the second "A" becomes "A (2)".
+    // The logarithmic scale's entry, then printing and saving.
+    void AddCommonActions();
+    // Names for rows that pass over repeated and empty ones: the second "A"
+    // becomes "A (2)".
     static QStringList UniqueLabels(const QStringList& labels);
 
     ChartSource source_;
 
 private:
-    QChart* chart_ = nullptr;
-    QChartView* view_ = nullptr;
+    ChartCanvas* canvas_ = nullptr;
+    QScrollBar* scroll_ = nullptr;
+    QAction* logarithmic_ = nullptr;
     bool refreshPending_ = false;
 };
 
 // Every module with offers as a bar from its low to its high price, cheapest
-// first; a click on a bar shows that module's sheet.
+// first (or in catalog order, from the context menu); a click on a row or
+// Return on the current one shows that module's sheet.
 class PriceChart : public ChartWindow {
     Q_OBJECT
 
 public:
     PriceChart(QWidget& owner, ChartSource source);
 
+    // The ranges in the order shown, top to bottom.
     const std::vector<catalog::PriceRange>& Ranges() const { return ranges_; }
     // The tooltip of a range (an index into Ranges()): module, low and high
     // with their vendors, every vendor.
@@ -72,17 +85,18 @@ public:
     // Shows the sheet of the range's module.
     void BarClicked(int range);
 
+    bool CatalogOrder() const { return catalogOrder_; }
+    void SetCatalogOrder(bool catalogOrder);
+
     void Refresh() override;
 
 private:
-    // The index into Ranges() of a bar as the series counts them.
-    int RangeOfBar(int bar) const;
-
     std::vector<catalog::PriceRange> ranges_;
-    QBarSet* offset_ = nullptr; // the undrawn part of each bar
+    bool catalogOrder_ = false;
 };
 
-// One module's offers as bars labelled with their vendors, in list order.
+// One module's offers as bars from zero labelled with their vendors, in list
+// order.
 class OffersChart : public ChartWindow {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-// The chart windows, where the program is built with Qt Charts.
+// The chart windows, opened from the context menus.
 #include "window/Main.h"
 
 #include "info/InfoModel.h"
@@ -16,11 +16,6 @@ ChartSource SourceOf(TTek& window)
 }
 
 } // namespace
-
-bool TTek::HasCharts()
-{
-    return true;
-}
 
 void TTek::ShowPriceChart()
 {

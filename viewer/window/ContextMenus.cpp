@@ -31,10 +31,8 @@ void AddSeparator(QWidget& widget)
 void TTek::AddInfoListMenu()
 {
     InfoList->setContextMenuPolicy(Qt::ActionsContextMenu);
-    if (HasCharts()) {
-        AddAction(*InfoList, tr("Price Chart…"), [this] { ShowPriceChart(); });
-        AddSeparator(*InfoList);
-    }
+    AddAction(*InfoList, tr("Price Chart…"), [this] { ShowPriceChart(); });
+    AddSeparator(*InfoList);
     AddAction(*InfoList, tr("Export Summary as CSV…"), [this] { ExportSummaryCsv(); });
     AddAction(*InfoList, tr("Print Catalog…"), [this] { PrintCatalog(); });
     AddAction(*InfoList, tr("Export Catalog as PDF…"), [this] { ExportCatalogPdf(); });
@@ -42,8 +40,6 @@ void TTek::AddInfoListMenu()
 
 void TTek::AddPriceListMenu(ModuleSheet& sheet)
 {
-    if (!HasCharts())
-        return;
     sheet.PriceList->setContextMenuPolicy(Qt::ActionsContextMenu);
     AddAction(*sheet.PriceList, tr("Offers Chart…"), [this, module = sheet.Module()] { ShowOffersChart(module); });
 }

@@ -144,8 +144,6 @@ public:
     void AddPriceListMenu(ModuleSheet& sheet);
     // Windows of their own over the model, raised when already open: every
     // module's price range, one module's offers.
-    // Without HasCharts() (a build without Qt Charts) neither is offered.
-    static bool HasCharts();
     void ShowPriceChart();
     void ShowOffersChart(int module);
     // The Info list's rows in file order as CSV (catalog::SummaryCsv) to a
