@@ -200,6 +200,13 @@ unsigned long long DecodeMemoryOf(jpeg_decompress_struct& info)
     return bytes;
 }
 
+// A thumbnail lies in the EXIF block, which comes first in the file and holds
+// at most 64 KiB; these bytes leave room for a JFIF segment before it.
+constexpr long long kExifSearchBytes = 128 * 1024;
+// What EXIF thumbnails measure at most (phones write 160 x 120 to 512 x 384);
+// anything larger in the block is no thumbnail to draw at once.
+constexpr long long kMaxThumbnailPixels = 1024 * 1024;
+
 // Files up to this size are read whole before decoding; larger ones, which no
 // photograph is, as the decode goes.
 constexpr long long kReadWholeBytes = 64 * 1024 * 1024;
@@ -233,7 +240,8 @@ struct Decoding {
     ErrorManager errors {};
     DecodedPicture picture;
     std::vector<JSAMPROW> rows; // into the caller's buffer, one per output row
-    int orientation = 1;
+    int orientation = 0; // 0: as the file's own EXIF block says
+    long long maxPixels = kMaxDecodedPixels;
     // A turned picture's pixels as stored, turned into the caller's buffer
     // once decoded.
     std::vector<std::uint8_t> stored;
@@ -276,7 +284,8 @@ void Decode(Decoding& d, const Source& source, int targetWidth, int targetHeight
         jpeg_stdio_src(&info, source.file);
     KeepExif(info);
     jpeg_read_header(&info, TRUE);
-    d.orientation = OrientationOf(info);
+    if (d.orientation == 0)
+        d.orientation = OrientationOf(info);
     // The target is upright; the scale is chosen for the picture as stored.
     const bool turned = SwapsSides(d.orientation);
     d.picture.scaleNumerator
@@ -287,7 +296,7 @@ void Decode(Decoding& d, const Source& source, int targetWidth, int targetHeight
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : kNativeRgb32;
     jpeg_calc_output_dimensions(&info);
-    if (static_cast<long long>(info.output_width) * info.output_height > kMaxDecodedPixels)
+    if (static_cast<long long>(info.output_width) * info.output_height > d.maxPixels)
         return;
     if (DecodeMemoryOf(info) > PictureDecodeBudget)
         return;
@@ -332,6 +341,31 @@ void Decode(Decoding& d, const Source& source, int targetWidth, int targetHeight
         && d.errors.pub.num_warnings == 0;
     if (d.picture.complete)
         jpeg_finish_decompress(&info);
+}
+
+// Ends a decode: a turned picture's stored pixels turned upright into the
+// buffer allocate gives.
+DecodedPicture Upright(Decoding& decoding, const PixelAllocator& allocate)
+{
+    jpeg_destroy_decompress(&decoding.info);
+    DecodedPicture picture = decoding.picture;
+    if (decoding.orientation == 1 || picture.width == 0)
+        return picture;
+    const int storedWidth = picture.width;
+    const int storedHeight = picture.height;
+    if (SwapsSides(decoding.orientation))
+        std::swap(picture.width, picture.height);
+    PixelBuffer buffer;
+    try {
+        buffer = allocate(picture.width, picture.height);
+    } catch (...) {
+        return {};
+    }
+    if (buffer.first == nullptr || buffer.stride < static_cast<std::ptrdiff_t>(picture.width) * 4)
+        return {};
+    TurnPixels(decoding.stored.data(), storedWidth, storedHeight, static_cast<std::ptrdiff_t>(storedWidth) * 4,
+               decoding.orientation, buffer.first, buffer.stride);
+    return picture;
 }
 
 } // namespace
@@ -474,26 +508,41 @@ DecodedPicture DecodePictureInto(const std::string& path, int targetWidth, int t
     Decoding decoding;
     InitErrors(decoding.info, decoding.errors);
     Decode(decoding, source, targetWidth, targetHeight, allocate);
-    jpeg_destroy_decompress(&decoding.info);
-    DecodedPicture& picture = decoding.picture;
-    if (decoding.orientation == 1 || picture.width == 0)
-        return picture;
-    // Stored pixels, turned upright into the caller's buffer.
-    const int storedWidth = picture.width;
-    const int storedHeight = picture.height;
-    if (SwapsSides(decoding.orientation))
-        std::swap(picture.width, picture.height);
-    PixelBuffer buffer;
-    try {
-        buffer = allocate(picture.width, picture.height);
-    } catch (...) {
+    return Upright(decoding, allocate);
+}
+
+DecodedPicture DecodeThumbnailInto(const std::string& path, const PixelAllocator& allocate)
+{
+    platform::ReadResult opened = platform::ReadResult::CannotOpen;
+    platform::FileIdentity identity;
+    const DescriptorCloser file {platform::OpenRegularFile(path, opened, &identity)};
+    if (file.fd < 0)
         return {};
+    std::vector<unsigned char> start(static_cast<std::size_t>(std::min<long long>(identity.size, kExifSearchBytes)));
+    std::size_t got = 0;
+    while (got < start.size()) {
+        const long n = static_cast<long>(::read(file.fd, start.data() + got, start.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
     }
-    if (buffer.first == nullptr || buffer.stride < static_cast<std::ptrdiff_t>(picture.width) * 4)
+    const ExifFacts facts = ReadExifOfJpeg(start.data(), got);
+    if (facts.thumbnailLength == 0)
         return {};
-    TurnPixels(decoding.stored.data(), storedWidth, storedHeight, static_cast<std::ptrdiff_t>(storedWidth) * 4,
-               decoding.orientation, buffer.first, buffer.stride);
-    return picture;
+    const std::vector<unsigned char> thumbnail(start.begin() + static_cast<std::ptrdiff_t>(facts.thumbnailOffset),
+                                               start.begin()
+                                                   + static_cast<std::ptrdiff_t>(facts.thumbnailOffset
+                                                                                 + facts.thumbnailLength));
+    Decoding decoding;
+    decoding.orientation = facts.orientation; // the picture's, which its thumbnail shares
+    decoding.maxPixels = kMaxThumbnailPixels;
+    InitErrors(decoding.info, decoding.errors);
+    Decode(decoding, Source {nullptr, &thumbnail}, 1 << 16, 1 << 16, allocate);
+    DecodedPicture picture = Upright(decoding, allocate);
+    // Only a whole thumbnail: it stands for the picture until that arrives.
+    return picture.complete ? picture : DecodedPicture {};
 }
 
 namespace {

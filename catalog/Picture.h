@@ -91,6 +91,14 @@ struct DecodedPicture {
 DecodedPicture DecodePictureInto(const std::string& path, int targetWidth, int targetHeight,
                                  const PixelAllocator& allocate);
 
+// Decodes the thumbnail in the EXIF block of the JPEG file at path, reading
+// only the file's first 128 KiB, whole (scale 8/8) and upright as the
+// picture's orientation says, into the buffer allocate gives, as
+// DecodePictureInto does. Gives width 0 (allocate not called, or its buffer
+// not to be used) when there is no thumbnail, it is damaged or cut, or it is
+// larger than 1024 x 1024 pixels. Never throws.
+DecodedPicture DecodeThumbnailInto(const std::string& path, const PixelAllocator& allocate);
+
 // Stretches width x height pixels of 32 bits at from (rows fromStride bytes
 // apart) to the toWidth x toHeight pixels at to, each channel filtered
 // bilinearly: every target pixel's centre is sampled where it falls in the

@@ -91,6 +91,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int targetHeight = full ? header->height : 1 + static_cast<int>(size % 89);
     const Decode d = DecodeFile(path, targetWidth, targetHeight);
 
+    // The EXIF thumbnail: whole, small, exactly in the one buffer asked for, or none.
+    Decode thumbnail;
+    thumbnail.picture = catalog::DecodeThumbnailInto(path, [&](int width, int height) {
+        ++thumbnail.allocations;
+        FUZZ_CHECK(width > 0 && height > 0 && static_cast<long long>(width) * height <= 1024 * 1024);
+        thumbnail.allocatedWidth = width;
+        thumbnail.allocatedHeight = height;
+        thumbnail.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        return catalog::PixelBuffer{reinterpret_cast<std::uint8_t*>(thumbnail.pixels.data()),
+                                    static_cast<std::ptrdiff_t>(width) * 4};
+    });
+    FUZZ_CHECK(thumbnail.allocations <= 1);
+    if (thumbnail.picture.width != 0)
+        FUZZ_CHECK(thumbnail.picture.complete && thumbnail.allocatedWidth == thumbnail.picture.width
+                   && thumbnail.allocatedHeight == thumbnail.picture.height);
+
     FUZZ_CHECK(d.allocations <= 1);
     if (!header) {
         FUZZ_CHECK(d.allocations == 0 && d.picture.width == 0);

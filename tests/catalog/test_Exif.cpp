@@ -227,3 +227,71 @@ TEST(Exif, ATurnedPictureIsDecodedAtTheScaleItsShownSizeNeeds)
     EXPECT_EQ(decoded.width, 16);
     EXPECT_EQ(decoded.height, 32);
 }
+
+namespace {
+
+// A flat two-coloured thumbnail, stored 32 x 16: red on the left, blue on the right.
+std::string HalvesJpeg()
+{
+    constexpr int width = 32;
+    constexpr int height = 16;
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
+    for (int x = 0; x < width; ++x) {
+        row[static_cast<std::size_t>(x * 3)] = x < width / 2 ? 255 : 0;
+        row[static_cast<std::size_t>(x * 3 + 2)] = x < width / 2 ? 0 : 255;
+    }
+    return testsupport::CompressJpeg(
+        width, height, 3, JCS_RGB, [](jpeg_compress_struct& info) { jpeg_set_quality(&info, 95, TRUE); },
+        [&](int) { return row.data(); });
+}
+
+catalog::DecodedPicture Thumbnail(const std::string& path, std::vector<std::uint32_t>& pixels)
+{
+    return catalog::DecodeThumbnailInto(path, [&](int width, int height) {
+        pixels.assign(static_cast<std::size_t>(width * height), 0);
+        return catalog::PixelBuffer {reinterpret_cast<std::uint8_t*>(pixels.data()), width * 4};
+    });
+}
+
+} // namespace
+
+TEST(Exif, TheThumbnailDecodesUprightAndWholeOrNotAtAll)
+{
+    TempDir dir;
+    const std::string photo = testsupport::MakeJpeg(64, 48);
+    const std::string thumbnail = HalvesJpeg();
+    Put(dir / "turned.jpg", testsupport::WithApp1(photo, testsupport::ExifSegment(6, thumbnail)));
+    std::vector<std::uint32_t> pixels;
+    const catalog::DecodedPicture turned = Thumbnail(dir / "turned.jpg", pixels);
+    ASSERT_EQ(turned.width, 16);
+    ASSERT_EQ(turned.height, 32);
+    EXPECT_TRUE(turned.complete);
+    // Turned a quarter clockwise: the stored left (red) on top.
+    EXPECT_TRUE(Near(pixels[static_cast<std::size_t>(4 * 16 + 8)], 0xFFFF0000u)) << std::hex << pixels[4 * 16 + 8];
+    EXPECT_TRUE(Near(pixels[static_cast<std::size_t>(28 * 16 + 8)], 0xFF0000FFu)) << std::hex << pixels[28 * 16 + 8];
+
+    // None to be had: no EXIF block, no thumbnail in it, thumbnail data
+    // damaged past its header, or one too large to be a thumbnail.
+    const std::vector<JSAMPLE> grey(1100 * 3, 128);
+    const std::string large = testsupport::CompressJpeg(
+        1100, 1000, 3, JCS_RGB, [](jpeg_compress_struct&) {}, [&](int) { return grey.data(); });
+    ASSERT_LT(large.size(), 60000u); // fits in an EXIF block
+    std::string damaged = thumbnail;
+    damaged.resize(damaged.size() * 2 / 3);
+    damaged += "\xFF\xD9";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } none[] = {
+        {"plain", photo},
+        {"orientation only", testsupport::WithApp1(photo, testsupport::ExifSegment(6))},
+        {"damaged", testsupport::WithApp1(photo, testsupport::ExifSegment(1, damaged))},
+        {"too large", testsupport::WithApp1(photo, testsupport::ExifSegment(1, large))},
+        {"empty", ""},
+    };
+    for (const auto& each : none) {
+        Put(dir / "none.jpg", each.bytes);
+        EXPECT_EQ(Thumbnail(dir / "none.jpg", pixels).width, 0) << each.name;
+    }
+    EXPECT_EQ(Thumbnail(dir / "missing.jpg", pixels).width, 0);
+}

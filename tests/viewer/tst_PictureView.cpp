@@ -92,6 +92,7 @@ private slots:
     void stretchesAsThePainterDoes_data();
     void stretchesAsThePainterDoes();
     void pictureArrivesFromTheWorker();
+    void thumbnailStandsInUntilTheDecode();
     void damagedAndUnreadablePictures();
     void prefetchFillsTheCache();
     void oneDecodeForManyRequests();
@@ -276,6 +277,50 @@ void tst_PictureView::pictureArrivesFromTheWorker()
     QVERIFY(view.PictureReady());
     // Nothing was asked of the worker (beyond readying memory, which ends).
     QCOMPARE(loader.Decodes(), decodes);
+    QTRY_VERIFY(loader.Idle());
+}
+
+// A photograph's EXIF thumbnail is drawn in the control's first paint, turned
+// like the photograph and over the whole rectangle the picture takes, and
+// stays until the decode replaces it; the button face never shows between.
+void tst_PictureView::thumbnailStandsInUntilTheDecode()
+{
+    Pictures pictures;
+    // Stored 32 x 16, red left and blue right; shown turned a quarter
+    // clockwise, red on top.
+    std::vector<JSAMPLE> row(32 * 3, 0);
+    for (int x = 0; x < 32; ++x)
+        row[static_cast<std::size_t>(x * 3 + (x < 16 ? 0 : 2))] = 255;
+    const std::string thumbnail = testsupport::CompressJpeg(
+        32, 16, 3, JCS_RGB, [](jpeg_compress_struct&) {}, [&](int) { return row.data(); });
+    const std::string path = pictures.Write(QStringLiteral("Phone.jpg"),
+        QByteArray::fromStdString(testsupport::WithApp1(testsupport::MakeJpeg(640, 480),
+                                                        testsupport::ExifSegment(6, thumbnail))));
+    PictureCache cache(kBudget);
+    PictureLoader loader(cache, 2);
+    loader.HoldWorkers(true);
+    PictureView view(nullptr, loader);
+    QSignalSpy drawn(&view, &PictureView::PictureDrawn);
+    view.SetPicture(path, {480, 640});
+    view.resize(120, 160);
+    view.show();
+    for (int paint = 0; paint < 3; ++paint) {
+        const QImage shown = view.grab().toImage();
+        QVERIFY(Near(shown.pixelColor(60, 2), Qt::red, 40));
+        QVERIFY(Near(shown.pixelColor(60, 157), Qt::blue, 40));
+        QVERIFY(Near(shown.pixelColor(0, 0), Qt::red, 40));
+        QVERIFY(Near(shown.pixelColor(119, 159), Qt::blue, 40));
+    }
+    QVERIFY(!view.PictureReady());
+    QCOMPARE(drawn.count(), 0);
+
+    loader.HoldWorkers(false);
+    QVERIFY(drawn.wait());
+    // The photograph's gradient, upright: red grows downwards from none.
+    const QImage shown = view.grab().toImage();
+    QVERIFY(shown.pixelColor(60, 2).red() < 40);
+    QVERIFY(shown.pixelColor(60, 157).red() > 200);
+    QVERIFY(view.PictureReady());
     QTRY_VERIFY(loader.Idle());
 }
 

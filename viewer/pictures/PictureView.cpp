@@ -26,6 +26,7 @@ void PictureView::SetPicture(const std::string& path, catalog::PictureSize size)
     size_ = size;
     shown_ = QImage();
     unreadable_ = false;
+    DropThumbnail(true);
     StopWaiting();
     // With a picture every pixel is painted: nothing beneath needs drawing first.
     setAttribute(Qt::WA_OpaquePaintEvent, size.width > 0 && size.height > 0);
@@ -93,6 +94,36 @@ void PictureView::Fetch(const Need& need)
     loader_.Request(path_, need.scale, need.fit, PictureLoader::Priority::Show);
 }
 
+const QImage& PictureView::ThumbnailFor(const Need& need)
+{
+    if (!thumbnailTried_) {
+        thumbnailTried_ = true;
+        // On this thread: a thumbnail decodes in about a millisecond, and so
+        // is on screen in the sheet's first frame.
+        QImage decoded;
+        const catalog::DecodedPicture result = catalog::DecodeThumbnailInto(path_, [&decoded](int width, int height) {
+            decoded = QImage(width, height, QImage::Format_RGB32);
+            return decoded.isNull() ? catalog::PixelBuffer {}
+                                    : catalog::PixelBuffer {decoded.bits(), static_cast<std::ptrdiff_t>(decoded.bytesPerLine())};
+        });
+        if (result.width > 0)
+            thumbnail_ = std::move(decoded);
+    }
+    if (!thumbnail_.isNull() && (thumbnailFitted_.size() != need.fit.size || thumbnailFitted_.devicePixelRatio() != need.fit.ratio)) {
+        thumbnailFitted_ = thumbnail_.scaled(need.fit.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        thumbnailFitted_.setDevicePixelRatio(need.fit.ratio);
+    }
+    return thumbnailFitted_;
+}
+
+void PictureView::DropThumbnail(bool tryAgain)
+{
+    thumbnail_ = QImage();
+    thumbnailFitted_ = QImage();
+    if (tryAgain)
+        thumbnailTried_ = false;
+}
+
 void PictureView::OnLoaded(const std::string& path, const PictureLoader::Fit& fit, const QImage& fitted)
 {
     if (path != path_)
@@ -141,10 +172,14 @@ void PictureView::paintEvent(QPaintEvent*)
     if (Fits(shown_, need)) {
         painter.drawImage(QPointF(0, 0), shown_);
         painter.end();
+        DropThumbnail(false); // the picture itself stands from now on
         emit PictureDrawn();
     } else if (!shown_.isNull() && !unreadable_) {
         // Resized: the last scaling, stretched, until the new one arrives.
         painter.drawImage(rect(), shown_);
+    } else if (!unreadable_ && !ThumbnailFor(need).isNull()) {
+        // Where the picture will be and as large, so its arrival moves nothing.
+        painter.drawImage(QPointF(0, 0), thumbnailFitted_);
     } else {
         painter.fillRect(rect(), palette().button());
     }
@@ -153,5 +188,6 @@ void PictureView::paintEvent(QPaintEvent*)
 void PictureView::hideEvent(QHideEvent* event)
 {
     shown_ = QImage();
+    DropThumbnail(true);
     QWidget::hideEvent(event);
 }

@@ -7,8 +7,9 @@
 // pixels are decoded on a worker thread once the control is painted, at the
 // smallest libjpeg scale that still covers it, and scaled there to the
 // control's size, so a repaint is a plain copy. Until the picture is there the
-// control shows the panel's button face; when it outgrows the decode's scale
-// a finer one is asked for.
+// control shows the thumbnail of the photograph's EXIF block, decoded at
+// once and stretched over the same rectangle, or else the panel's button
+// face; when it outgrows the decode's scale a finer one is asked for.
 #pragma once
 
 #include "catalog/Picture.h"
@@ -72,6 +73,10 @@ private:
     bool Fits(const QImage& image, const Need& need) const;
     // Takes the picture from the cache or asks the loader for it.
     void Fetch(const Need& need);
+    // The EXIF thumbnail fitted to need, decoded on first use; null when the
+    // picture has none.
+    const QImage& ThumbnailFor(const Need& need);
+    void DropThumbnail(bool tryAgain);
     void OnLoaded(const std::string& path, const PictureLoader::Fit& fit, const QImage& fitted);
     void OnDropped(const std::string& path);
     void StopWaiting();
@@ -81,6 +86,9 @@ private:
     catalog::PictureSize size_;
     QImage shown_; // the picture as last drawn, scaled for the control then
     bool unreadable_ = false;
+    QImage thumbnail_; // as decoded
+    QImage thumbnailFitted_;
+    bool thumbnailTried_ = false;
     bool waiting_ = false; // a request is out for pending_
     PictureLoader::Fit pending_;
 };
