@@ -30,7 +30,7 @@ struct FileAssociation {
     std::string subClassOf; // e.g. "text/plain", so text tools are offered too; may be empty
     std::string iconFile; // see IconName; empty for none
     FileCommand open;     // the default handler
-    FileCommand edit;     // a further handler
+    FileCommand edit;     // a further handler; none when its id is empty
 };
 
 struct AssociationFailure {

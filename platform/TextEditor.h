@@ -11,6 +11,11 @@ namespace platform {
 // FindGraphicalTextEditor(). Empty when there is none.
 std::string DefaultTextEditor();
 
+// Where the system keeps its programs, and so where a search for an editor
+// starts: Windows: its Windows folder (GetSystemWindowsDirectoryW), which
+// holds Notepad. Freedesktop: /usr/bin.
+std::string SystemProgramFolder();
+
 // Freedesktop only. The graphical text editors that are looked for, most common desktop's first.
 const std::vector<std::string>& KnownTextEditors();
 

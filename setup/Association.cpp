@@ -76,9 +76,17 @@ void MakeFileAssociation(const std::string& viewer, const std::string& editor)
     association.subClassOf = "text/plain";
     association.iconFile = viewer;
     association.open = {"Plugdex.1", "Plugdex", viewer, false, "Open"};
-    association.edit = {"Plugdex.1-edit", "Edit", editor, true, "Edit"};
-
     std::vector<std::string> messages;
+    // A command without a program would name none ("" %f), which the desktop
+    // then leaves out of its lists; "Open" is still made.
+    if (editor.empty())
+        messages.push_back(QCoreApplication::translate("TpdsForm",
+                                                       "The editor is missing: .Tek files get no \"Edit\" command. "
+                                                       "Choose an editor with Browse and press the button again.")
+                               .toStdString());
+    else
+        association.edit = {"Plugdex.1-edit", "Edit", editor, true, "Edit"};
+
     for (const platform::AssociationFailure& failure : platform::WriteFileAssociation(association))
         messages.push_back(FailureMessage(failure));
     if (!messages.empty())

@@ -10,7 +10,8 @@ namespace setup {
 
 // Makes the viewer the handler of ".Tek" files, with the commands "Open"
 // (viewer) and "Edit" (editor); the paths are taken as given. Throws a
-// catalog::Exception listing, a line each, what could not be written. When
+// catalog::Exception listing, a line each, what could not be written; an
+// empty editor makes no "Edit" command and is reported first. When
 // all was written but the system still opens ".Tek" files with another
 // program (Windows: the user once chose it with "Always use this app"), tells
 // AssociationNotTaken how to choose the viewer instead.
@@ -27,9 +28,12 @@ struct ListRow {
 };
 
 // One launcher per row on the desktop, named after the list's title, that
-// starts viewer with the list. A launcher that can't be written does not
-// stop the others; every failure is thrown at the end, a line each, in one
-// catalog::Exception. A list that can't be read ends the press at that row.
+// starts viewer with the list. A list that can't be read or has no title, and
+// a launcher that can't be written, do not stop the others; every failure is
+// thrown at the end, a line each naming its file, in one catalog::Exception.
+// A bad viewer path (its icon location) ends the press at the row it is
+// found. A missing desktop folder is made first (with its parents); one that
+// can't be made ends the press with EInOutError before any launcher.
 void MakeDesktopShortcuts(const std::vector<ListRow>& rows, const std::string& viewer);
 
 // The same in the start menu's folder "Tektronix", made first (an existing

@@ -7,6 +7,7 @@
 
 #include "catalog/CatalogPaths.h"
 #include "catalog/Errors.h"
+#include "platform/Folders.h"
 #include "platform/Launchers.h"
 #include "platform/Paths.h"
 #include "platform/UserFolders.h"
@@ -55,24 +56,48 @@ std::string JoinedMessages(const std::vector<std::string>& messages)
 namespace setup {
 namespace {
 
-// Reading errors and a bad icon location end the press, as they concern every
-// row alike; a launcher that can't be written, or a list refused unread, only
-// costs its own row.
-void MakeShortcuts(const std::vector<ListRow>& rows, const std::string& viewer, const std::string& folder,
-                   std::vector<std::string> failures)
+// One failure of a press, and the file it concerns when its message names none.
+struct Failure {
+    std::string message;
+    std::string file;
+};
+
+// The failures of a press as one error: a single one as it is, with its file as
+// the report's second line; several a line each, each line naming its file.
+[[noreturn]] void ThrowFailures(const std::vector<Failure>& failures)
 {
-    TShortCut shortcut;
-    std::string failedFile; // of a reading error whose message names none
+    if (failures.size() == 1) {
+        catalog::Exception error(failures.front().message);
+        error.SetFile(failures.front().file);
+        throw error;
+    }
+    std::vector<std::string> lines;
+    for (const Failure& failure : failures)
+        lines.push_back(failure.file.empty() ? failure.message : failure.file + ": " + failure.message);
+    throw catalog::Exception(JoinedMessages(lines));
+}
+
+Failure FailureOf(const std::exception& error)
+{
+    const auto* own = dynamic_cast<const catalog::Exception*>(&error);
+    return {error.what(), own != nullptr ? own->File() : std::string()};
+}
+
+// A list that can't be read or has no title, and a launcher that can't be
+// written, cost only their own row. A bad icon location or a link object that
+// can't be made concern every row alike and end the press.
+void MakeShortcuts(const std::vector<ListRow>& rows, const std::string& viewer, const std::string& folder,
+                   std::vector<Failure> failures)
+{
     try {
+        TShortCut shortcut;
         for (const ListRow& row : rows) {
             const std::string list = platform::JoinPath(row.folder, row.file);
             std::string title;
             try {
                 title = ReadCatalogTitle(list);
-            } catch (const catalog::EFOpenRefused& error) {
-                // Not a list anyone wrote (a FIFO, a device, a huge file): it
-                // has no title, which costs only its own row.
-                failures.push_back(error.Message());
+            } catch (const catalog::Exception& error) {
+                failures.push_back(FailureOf(error));
                 continue;
             }
 
@@ -84,25 +109,20 @@ void MakeShortcuts(const std::vector<ListRow>& rows, const std::string& viewer, 
 
             const std::string name = folder + title + platform::LauncherSuffix();
             if (!catalog::NamesFile(title)) {
-                failures.push_back(catalog::EFCreateError(name).Message());
+                failures.push_back({catalog::EFCreateError(name).Message(), {}});
                 continue;
             }
             try {
                 shortcut.SaveTo(name);
             } catch (const catalog::EFCreateError& error) {
-                failures.push_back(error.Message());
+                failures.push_back(FailureOf(error));
             }
         }
     } catch (const std::exception& error) {
-        failures.push_back(error.what());
-        if (const auto* own = dynamic_cast<const catalog::Exception*>(&error))
-            failedFile = own->File();
+        failures.push_back(FailureOf(error));
     }
-    if (!failures.empty()) {
-        catalog::Exception joined(JoinedMessages(failures));
-        joined.SetFile(failedFile);
-        throw joined;
-    }
+    if (!failures.empty())
+        ThrowFailures(failures);
 }
 
 } // namespace
@@ -119,7 +139,17 @@ std::string StartMenuFolder()
 
 void MakeDesktopShortcuts(const std::vector<ListRow>& rows, const std::string& viewer)
 {
-    MakeShortcuts(rows, viewer, DesktopFolder(), {});
+    // The desktop is the user's own folder, which a fresh account may not
+    // have yet; it is made as the desktop's own tools would make it.
+    const std::string desktop = DesktopFolder();
+    if (!rows.empty()) {
+        if (const int code = platform::CreateFolder(platform::DesktopFolder(), true); code != 0) {
+            catalog::EInOutError error = InOutError(code);
+            error.SetFile(platform::DesktopFolder());
+            throw error;
+        }
+    }
+    MakeShortcuts(rows, viewer, desktop, {});
 }
 
 void MakeStartMenuShortcuts(const std::vector<ListRow>& rows, const std::string& viewer)
@@ -127,9 +157,9 @@ void MakeStartMenuShortcuts(const std::vector<ListRow>& rows, const std::string&
     const platform::MenuFolderResult menu = platform::WriteMenuFolder(MenuFolderName);
     if (menu.folderError != 0)
         throw InOutError(menu.folderError);
-    std::vector<std::string> failures;
+    std::vector<Failure> failures;
     for (const std::string& file : menu.failures)
-        failures.push_back(catalog::EFCreateError(file).Message());
+        failures.push_back({catalog::EFCreateError(file).Message(), {}});
     MakeShortcuts(rows, viewer, platform::JoinPath(StartMenuFolder() + MenuFolderName, ""), std::move(failures));
 }
 

@@ -226,8 +226,8 @@ void TpdsForm::Button4Click()
     QFileDialog dialog(this, tr("Editor"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // Where the system keeps its programs, for a name without a folder.
-    if (!Edit2->text().contains(QLatin1Char('/')))
-        dialog.setDirectory(QStringLiteral("/usr/bin"));
+    if (!platform::HoldsSeparator(PathBytesOf(*Edit2)))
+        dialog.setDirectory(ToDisplay(platform::SystemProgramFolder()));
     Browse(Edit2, dialog);
 }
 

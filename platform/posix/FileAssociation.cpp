@@ -175,7 +175,8 @@ std::vector<AssociationFailure> WriteFileAssociation(const FileAssociation& asso
 
     Write(data + "/mime/packages/" + association.open.id + ".xml", MimePackage(association), failures);
     Write(applications + "/" + association.open.id + ".desktop", CommandEntry(association.open, association.mimeType), failures);
-    Write(applications + "/" + association.edit.id + ".desktop", CommandEntry(association.edit, association.mimeType), failures);
+    if (!association.edit.id.empty())
+        Write(applications + "/" + association.edit.id + ".desktop", CommandEntry(association.edit, association.mimeType), failures);
 
     const std::string listFile = ConfigHome() + "/mimeapps.list";
     std::string list;
@@ -185,9 +186,13 @@ std::vector<AssociationFailure> WriteFileAssociation(const FileAssociation& asso
     // drop every other association in it.
     if (read == ReadResult::NotRegular || read == ReadResult::TooLarge)
         failures.push_back({AssociationFailure::Kind::CannotCreate, listFile, 0});
-    else
+    else {
+        std::vector<std::string> added = {openFile};
+        if (!association.edit.id.empty())
+            added.push_back(association.edit.id + ".desktop");
         Write(listFile, UpdateMimeAppsList(read == ReadResult::Ok ? list : std::string(), association.mimeType,
-                                           openFile, {openFile, association.edit.id + ".desktop"}), failures);
+                                           openFile, added), failures);
+    }
 
     Refresh("update-mime-database", data + "/mime", failures);
     Refresh("update-desktop-database", applications, failures);

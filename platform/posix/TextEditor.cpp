@@ -30,6 +30,11 @@ std::string FindGraphicalTextEditor()
     return FindGraphicalTextEditor(path ? path : "/usr/local/bin:/usr/bin:/bin");
 }
 
+std::string SystemProgramFolder()
+{
+    return "/usr/bin";
+}
+
 std::string DefaultTextEditor()
 {
     return FindGraphicalTextEditor();

@@ -57,6 +57,8 @@ std::vector<Step> Steps(const FileAssociation& a)
         {id + "\\shell", {Default("")}},
     };
     for (const FileCommand* command : {&a.open, &a.edit}) {
+        if (command == &a.edit && command->id.empty())
+            continue;
         const std::string verb = id + "\\shell\\" + command->verb;
         steps.push_back({verb, {EditFlags(1)}});
         steps.push_back({verb + "\\command", {Default("\"" + command->program + "\" \"%1\"")}});

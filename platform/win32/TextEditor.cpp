@@ -7,7 +7,7 @@
 
 namespace platform {
 
-std::string DefaultTextEditor()
+std::string SystemProgramFolder()
 {
     wchar_t folder[MAX_PATH + 1] = {};
     // The system's own folder: under Remote Desktop GetWindowsDirectoryW
@@ -15,8 +15,16 @@ std::string DefaultTextEditor()
     const UINT length = ::GetSystemWindowsDirectoryW(folder, MAX_PATH + 1);
     if (length == 0 || length > MAX_PATH)
         return {};
+    return Narrow(std::wstring(folder, length));
+}
+
+std::string DefaultTextEditor()
+{
+    const std::string folder = SystemProgramFolder();
+    if (folder.empty())
+        return {};
     // Editions without Notepad exist; the user then picks an editor.
-    const std::string editor = Narrow(std::wstring(folder, length)) + "\\Notepad.exe";
+    const std::string editor = folder + "\\Notepad.exe";
     return IsRegularFile(editor) ? editor : std::string();
 }
 

@@ -43,9 +43,10 @@ private slots:
     void associationTypeIsTheInstalledOne();
     void launchersStartTheViewer();
     void launcherFailuresAreListedAtTheEnd();
-    void readingErrorsEndThePress();
+    void readingErrorsCostOnlyTheirRow();
     void refusedListsHaveNoTitle();
     void associationFailuresAreReported();
+    void associationWithoutAnEditor();
     void menuFolderInTheWay();
 
 private:
@@ -271,31 +272,55 @@ void TestSetupDesktop::launcherFailuresAreListedAtTheEnd()
                                    "Cannot create file " + desktop + "...desktop."});
     QCOMPARE(Files(desktop), (QStringList{"Alpha.desktop", "Beta Catalog.desktop"}));
 
-    // Without a desktop folder every row is reported, none silently lost.
+    // A fresh account may have no desktop folder yet: it is made. One that
+    // can't be made ends the press before any launcher, naming the folder.
     reports_.clear();
     QDir(desktop).removeRecursively();
     Untick(form, "d1.tek");
     Untick(form, "d2.tek");
     Untick(form, OddFile);
     form.Button5->click();
-    QCOMPARE(reports_, QStringList{"Cannot create file " + desktop + "Alpha.desktop."});
+    QCOMPARE(reports_, QStringList());
+    QCOMPARE(Files(desktop), QStringList{"Alpha.desktop"});
+    QDir(desktop).removeRecursively();
+    home_->Put(desktop.chopped(1), "a file where the folder belongs");
+    reportFiles_.clear();
+    form.Button5->click();
+    QCOMPARE(reports_, QStringList{"I/O error 183."});
+    QCOMPARE(reportFiles_, QStringList{desktop.chopped(1)});
 }
 
-void TestSetupDesktop::readingErrorsEndThePress()
+void TestSetupDesktop::readingErrorsCostOnlyTheirRow()
 {
     home_->Put(catalogs_ + "/b0.tek", "Title,\"A/B\"\r\n");
+    home_->Put(catalogs_ + "/nt.tek", "Page,One\r\nTab,7A26\r\n");
     home_->Put(catalogs_ + "/zz.tek", "Page,One\r\n\r\nTitle,Late\r\n");
-    home_->Put(catalogs_ + "/zzz.tek", "Title,Never\r\n");
+    home_->Put(catalogs_ + "/zzz.tek", "Title,Later\r\n");
     TpdsForm form;
     form.Edit1->setText(viewer_);
-    // Rows: C.TEK, the odd one, a.Tek, b0.tek, zz.tek, zzz.tek. The empty line
-    // of zz.tek ends the press; what failed before it is still told.
+    // Rows: C.TEK, the odd one, a.Tek, b0.tek, nt.tek, zz.tek, zzz.tek. A list
+    // without a title, or with an empty line before it, costs its own row
+    // only; the box lists every failure, each with the file it is about.
     form.Button5->click();
     QCOMPARE(reports_, QStringList{"Cannot create file " + home_->home + "/Desktop/A/B.desktop\n"
-                                   "List index out of bounds (0)"});
-    QCOMPARE(reportFiles_, QStringList{catalogs_ + "/zz.tek"}); // the list the last line is about
-    QCOMPARE(Files(home_->home + "/Desktop"), (QStringList{"Alpha.desktop", "Beta Catalog.desktop", "Gamma.desktop"}));
+                                   + catalogs_ + "/nt.tek: List index out of bounds (1)\n"
+                                   + catalogs_ + "/zz.tek: List index out of bounds (0)"});
+    QCOMPARE(reportFiles_, QStringList{QString()});
+    QCOMPARE(Files(home_->home + "/Desktop"),
+             (QStringList{"Alpha.desktop", "Beta Catalog.desktop", "Gamma.desktop", "Later.desktop"}));
 
+    // One failure alone keeps the system's text, with its file below it.
+    reports_.clear();
+    reportFiles_.clear();
+    for (const QString& file : {QStringLiteral("b0.tek"), QStringLiteral("zz.tek")})
+        Untick(form, file);
+    form.Button6->click();
+    QCOMPARE(reports_, QStringList{"List index out of bounds (1)"});
+    QCOMPARE(reportFiles_, QStringList{catalogs_ + "/nt.tek"});
+    QCOMPARE(Files(home_->home + "/.local/share/applications/Tektronix"),
+             (QStringList{"Alpha.desktop", "Beta Catalog.desktop", "Gamma.desktop", "Later.desktop"}));
+
+    // A viewer path that no launcher can use ends the press at once.
     reports_.clear();
     QDir(home_->home + "/Desktop").removeRecursively();
     QDir().mkpath(home_->home + "/Desktop");
@@ -359,6 +384,24 @@ void TestSetupDesktop::associationFailuresAreReported()
     // What could be written was written.
     QVERIFY(QFile::exists(home_->home + "/.local/share/mime/packages/Plugdex.1.xml"));
     QVERIFY(QFile::exists(home_->home + "/.config/mimeapps.list"));
+}
+
+// No editor found at start leaves the field empty: "Open" is still made, and
+// the box says why there is no "Edit", rather than writing Exec="" %f.
+void TestSetupDesktop::associationWithoutAnEditor()
+{
+    TpdsForm form;
+    form.Edit1->setText(viewer_);
+    form.Edit2->clear();
+    form.Button1->click();
+    QCOMPARE(reports_, QStringList{"The editor is missing: .Tek files get no \"Edit\" command. Choose an editor "
+                                   "with Browse and press the button again."});
+    const QString applications = home_->home + "/.local/share/applications";
+    Validate(applications + "/Plugdex.1.desktop");
+    QVERIFY(!QFile::exists(applications + "/Plugdex.1-edit.desktop"));
+    QVERIFY(!SetupTestHome::Read(home_->home + "/.config/mimeapps.list").contains("edit"));
+    QCOMPARE(Tool("gio", {"open", catalogs_ + "/a.Tek"}).exitCode, 0);
+    QCOMPARE(Recorded("viewer").mid(1), QStringList{catalogs_ + "/a.Tek"});
 }
 
 void TestSetupDesktop::menuFolderInTheWay()
