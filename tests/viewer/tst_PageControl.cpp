@@ -107,6 +107,8 @@ private slots:
     void keys();
     void wrapping_data();
     void wrapping();
+    void rowsDrawnApart_data();
+    void rowsDrawnApart();
     void scrolling();
     void relayout();
     void repaintsWhatChanged_data();
@@ -411,6 +413,38 @@ void tst_PageControl::wrapping()
     RunPostedEvents();
     QCOMPARE(strip.rowCount(), 1);
     QCOMPARE(strip.height(), height);
+}
+
+void tst_PageControl::rowsDrawnApart_data()
+{
+    QTest::addColumn<QTabWidget::TabPosition>("position");
+    QTest::newRow("north") << QTabWidget::North;
+    QTest::newRow("south") << QTabWidget::South;
+}
+
+// The current tab stands out within its own row: a row between two others
+// looks the same whether the current tab is on the row before it or on the
+// row after it.
+void tst_PageControl::rowsDrawnApart()
+{
+    QFETCH(QTabWidget::TabPosition, position);
+    Pages pages(12, position);
+    QVERIFY(pages.Show());
+    TabStrip& strip = *pages.control.tabStrip();
+    QVERIFY(strip.rowCount() >= 3);
+    const int height = strip.tabRect(0).height();
+    const QRect middle(strip.tabArea().left(), height, strip.tabArea().width(), height);
+    const int last = strip.count() - 1;
+    QCOMPARE(strip.tabRect(0).top(), 0);
+    QCOMPARE(strip.tabRect(last).top(), (strip.rowCount() - 1) * height);
+    const auto middleRow = [&](int current) {
+        pages.control.setCurrentIndex(current);
+        RunPostedEvents();
+        return strip.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(middle);
+    };
+    const QImage belowCurrent = middleRow(0);
+    const QImage aboveCurrent = middleRow(last);
+    QCOMPARE(belowCurrent, aboveCurrent);
 }
 
 void tst_PageControl::scrolling()

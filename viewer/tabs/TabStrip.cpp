@@ -628,10 +628,9 @@ bool TabStrip::event(QEvent* event)
 
 QMargins TabStrip::drawnBeyond() const
 {
-    // Styles draw a tab over its neighbours' overlap, and Fusion the current
-    // one over the row below.
+    // Styles draw a tab over its neighbours' overlap; rows are drawn apart.
     const int across = style()->pixelMetric(QStyle::PM_TabBarTabOverlap, nullptr, this) + 4;
-    return {across, tabHeight_, across, tabHeight_};
+    return {across, 0, across, 0};
 }
 
 bool TabStrip::neighboursFollowSelection() const
@@ -693,15 +692,17 @@ void TabStrip::paintEvent(QPaintEvent* event)
     tabs.erase(std::unique(tabs.begin(), tabs.end()), tabs.end());
 
     QStylePainter painter(this);
-    painter.setClipRegion(dirty);
     QStyleOptionTab option;
     // Drawn as if in the top row: styles flip a south tab about its own
-    // height, as if it stood at the strip's top (QTabBar has one row).
+    // height, as if it stood at the strip's top (QTabBar has one row). Each
+    // within its own row: styles let the current tab rise over what lies
+    // beside it (in QTabBar, the page), which here is another row of tabs.
     const auto draw = [&](int index) {
         initStyleOption(&option, index);
         const int top = option.rect.top();
         option.rect.moveTop(0);
         painter.save();
+        painter.setClipRegion(dirty & QRect(0, top, width(), tabHeight_));
         painter.translate(0, top);
         painter.drawControl(QStyle::CE_TabBarTabShape, option);
         painter.drawControl(QStyle::CE_TabBarTabLabel, option);

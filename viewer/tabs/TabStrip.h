@@ -107,7 +107,7 @@ private:
     // less the scroll buttons when there are more rows than are shown.
     int wrapWidth(int width, std::vector<int>* starts) const;
     int scrollButtonWidth() const;
-    // How far a tab's drawing may reach beyond its rectangle.
+    // How far a tab's drawing may reach beyond its rectangle, along its row.
     QMargins drawnBeyond() const;
     // Whether the style draws a tab differently beside the selected one, so
     // a new selection changes its neighbours too; asked of the style once.
