@@ -181,13 +181,24 @@ ComponentListText::ComponentListText(std::string_view bytes)
     }
 }
 
+std::string ComponentListText::Text(std::u16string_view units) const
+{
+    if (IsUtf16(encoding_))
+        return DecodeText(Utf16LeBytes(units), TextEncoding::Utf16Le);
+    return DecodeText(std::string(units.begin(), units.end()), encoding_);
+}
+
 std::string ComponentListText::ValueOf(const Record& record) const
 {
-    const std::vector<FieldSpan> fields = SplitSpans(lines_[static_cast<std::size_t>(record.line)].text, 2);
-    const std::u16string& text = fields[1].text;
-    if (IsUtf16(encoding_))
-        return DecodeText(Utf16LeBytes(text), TextEncoding::Utf16Le);
-    return DecodeText(std::string(text.begin(), text.end()), encoding_);
+    return Text(SplitSpans(lines_[static_cast<std::size_t>(record.line)].text, 2)[1].text);
+}
+
+std::vector<std::string> ComponentListText::Fields(int line, int most) const
+{
+    std::vector<std::string> fields;
+    for (const FieldSpan& field : SplitSpans(lines_.at(static_cast<std::size_t>(line)).text, static_cast<std::size_t>(most)))
+        fields.push_back(Text(field.text));
+    return fields;
 }
 
 std::optional<std::string> ComponentListText::Title() const

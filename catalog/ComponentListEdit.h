@@ -51,6 +51,12 @@ public:
     const std::vector<Category>& Categories() const { return categories_; }
     // Field 2 of the last "Title" record (what the window shows), UTF-8.
     std::optional<std::string> Title() const;
+    // The lines as the line-file reader splits them, up to a NUL.
+    int LineCount() const { return static_cast<int>(lines_.size()); }
+    // The first most fields of a line, UTF-8.
+    std::vector<std::string> Fields(int line, int most) const;
+    // The line a NUL ends, or -1 when the list holds none.
+    int NulLine() const { return holdsNul_ ? LineCount() - 1 : -1; }
 
     // Each returns the new bytes of the whole file and leaves this object as
     // it is. Names and titles are UTF-8 and are written as JoinFields writes a
@@ -115,6 +121,7 @@ private:
 
     void CheckEditable() const;
     std::string ValueOf(const Record& record) const; // field 2, UTF-8
+    std::string Text(std::u16string_view units) const; // UTF-8
     std::u16string Units(std::string_view utf8) const; // caller checked NameField
     std::string Bytes(const std::vector<Line>& lines) const;
     std::u16string FieldUnits(const Line& line, std::size_t end, std::string_view name) const;

@@ -85,6 +85,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv, const Command
                                   QCoreApplication::translate("CommandLine", "Displays this help."));
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption check(QStringLiteral("check"), syntax.checkHelp);
+    if (!syntax.checkHelp.isEmpty())
+        parser.addOption(check);
     if (!syntax.argumentName.isEmpty())
         parser.addPositionalArgument(syntax.argumentName, syntax.argumentHelp,
                                      QStringLiteral("[%1]").arg(syntax.argumentName));
@@ -128,6 +131,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv, const Command
         if (next < texts.size())
             result.arguments.push_back(argv[elements[static_cast<std::size_t>(next++)]]);
     }
+    if (!syntax.checkHelp.isEmpty() && parser.isSet(check)) {
+        if (result.arguments.empty()) {
+            result.action = CommandLine::Error;
+            result.text = (program + QStringLiteral(": --check needs the %1 to check.").arg(syntax.argumentName))
+                              .toStdString();
+            return result;
+        }
+        result.action = CommandLine::Check;
+        result.arguments.resize(1);
+    }
     return result;
 }
 
@@ -137,6 +150,7 @@ int AnswerCommandLine(const CommandLine& commandLine)
         platform::UseParentConsole();
     switch (commandLine.action) {
     case CommandLine::Run:
+    case CommandLine::Check:
         return 0;
     case CommandLine::Help:
     case CommandLine::Version:

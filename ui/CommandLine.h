@@ -18,6 +18,9 @@ struct CommandLineSyntax {
     // text; empty when it takes none, so any argument is an error.
     QString argumentName;
     QString argumentHelp;
+    // Help for --check, which then takes that argument to check instead of
+    // running the program; empty when there is no such option.
+    QString checkHelp;
 };
 
 struct CommandLine {
@@ -26,6 +29,7 @@ struct CommandLine {
         Help,    // print text on standard output, exit 0
         Version, // likewise
         Error,   // print text (one line) on standard error, exit 2
+        Check,   // --check: arguments holds the one to check
     };
     Action action = Run;
     std::string text;

@@ -6,6 +6,8 @@
 #include "window/SessionNotices.h"
 #include "window/SessionSave.h"
 
+#include "catalog/CatalogCheck.h"
+#include "catalog/Errors.h"
 #include "catalog/Number.h"
 #include "platform/Arguments.h"
 #include "platform/Locale.h"
@@ -17,6 +19,8 @@
 #include <QApplication>
 #include <QIcon>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -42,7 +46,31 @@ ui::CommandLineSyntax Syntax()
     syntax.argumentName = QStringLiteral("component-list");
     syntax.argumentHelp = QStringLiteral("The catalog's component list (.Tek) to open; without it an open dialog "
                                          "asks for one. Further arguments are ignored.");
+    syntax.checkHelp = QStringLiteral("Lists every problem of the catalog, one line each, without opening a "
+                                      "window; exits 0 when there is none, 1 when there are, 2 when the list "
+                                      "cannot be read.");
     return syntax;
+}
+
+// --check: the problems on standard output, for a terminal or a script; no
+// display is needed.
+int CheckCatalogCommand(const std::string& list)
+{
+    platform::UseParentConsole();
+    catalog::SetDecimalSeparator(platform::LocaleDecimalSeparator());
+    catalog::CheckOptions options;
+    options.descriptionCapacity = TTek::MemoCapacity;
+    try {
+        const catalog::CatalogCheck check = catalog::CheckCatalog(list, options);
+        for (const catalog::CatalogProblem& problem : check.problems)
+            std::printf("%s\n", catalog::ProblemText(problem).c_str());
+        std::printf("%s\n", catalog::CheckSummary(check).c_str());
+        std::fflush(stdout);
+        return check.problems.empty() ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "Plugdex: %s\n", catalog::ReportText(error.what()).c_str());
+        return 2;
+    }
 }
 
 } // namespace
@@ -52,6 +80,8 @@ int main(int argc, char* argv[])
     // The whole command line is answered before the display is reached, so a
     // bad option is the same one line on any terminal.
     const ui::CommandLine commandLine = ui::ParseCommandLine(platform::ProgramArguments(argc, argv), Syntax());
+    if (commandLine.action == ui::CommandLine::Check)
+        return CheckCatalogCommand(commandLine.arguments.front());
     if (commandLine.action != ui::CommandLine::Run)
         return ui::AnswerCommandLine(commandLine);
     const std::unique_ptr<QApplication> application = ui::OpenDisplay(argc, argv, "Plugdex");

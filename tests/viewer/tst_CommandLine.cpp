@@ -26,6 +26,7 @@ ui::CommandLineSyntax ViewerSyntax()
     syntax.description = QStringLiteral("Shows a catalog.");
     syntax.argumentName = QStringLiteral("component-list");
     syntax.argumentHelp = QStringLiteral("The list to open.");
+    syntax.checkHelp = QStringLiteral("Checks it.");
     return syntax;
 }
 
@@ -45,6 +46,7 @@ ui::CommandLineSyntax SetupSyntax()
     syntax.program = "pdInstall";
     syntax.argumentName.clear();
     syntax.argumentHelp.clear();
+    syntax.checkHelp.clear();
     return syntax;
 }
 
@@ -105,7 +107,7 @@ void tst_CommandLine::parse_data()
     QTest::addColumn<Args>("arguments");
 
     const int run = ui::CommandLine::Run, help = ui::CommandLine::Help, version = ui::CommandLine::Version,
-              error = ui::CommandLine::Error;
+              error = ui::CommandLine::Error, check = ui::CommandLine::Check;
     const std::string latin1 = "/tmp/" + Latin1Folder + "/List.Tek";
     QTest::newRow("nothing") << true << Args{"Plugdex"} << run << "" << Args{};
     QTest::newRow("a list") << true << Args{"Plugdex", "a b.Tek"} << run << "" << Args{"a b.Tek"};
@@ -137,6 +139,14 @@ void tst_CommandLine::parse_data()
     QTest::newRow("unknown option after Qt's")
         << false << Args{"pdInstall", "-style", "Fusion", "--bogus"} << error << "pdInstall: Unknown option 'bogus'."
         << Args{};
+    QTest::newRow("--check and a list") << true << Args{"Plugdex", "--check", "x.Tek"} << check << "" << Args{"x.Tek"};
+    QTest::newRow("--check takes the first list")
+        << true << Args{"Plugdex", "a.Tek", "--check", "b"} << check << "" << Args{"a.Tek"};
+    QTest::newRow("--check without a list")
+        << true << Args{"Plugdex", "--check"} << error << "Plugdex: --check needs the component-list to check."
+        << Args{};
+    QTest::newRow("setup: no --check")
+        << false << Args{"pdInstall", "--check"} << error << "pdInstall: Unknown option 'check'." << Args{};
     QTest::newRow("setup: no arguments") << false << Args{"pdInstall"} << run << "" << Args{};
     QTest::newRow("setup: an argument")
         << false << Args{"pdInstall", "x.Tek"} << error << "pdInstall: unexpected argument 'x.Tek'." << Args{};
