@@ -1,10 +1,12 @@
 #include "Catalog.h"
 
+#include "CatalogCheck.h"
 #include "CommaText.h"
 #include "ComponentList.h"
 #include "Description.h"
 #include "Errors.h"
 #include "LineFile.h"
+#include "Number.h"
 
 #include "platform/Paths.h"
 
@@ -79,12 +81,36 @@ void LoadPrices(Module& module, const platform::OpenFolder& folder)
         // A line without fields still leaves its (empty) row behind.
         if (fields.Empty()) {
             module.offers.push_back(PriceRow{""});
-            throw EStringListError(0);
+            EStringListError error(0);
+            error.SetWhere(static_cast<int>(module.offers.size()), EmptyOfferLineProblem());
+            throw error;
         }
         module.offers.push_back(fields);
         return true;
     });
     MarkRead(module.prices, read, identity);
+}
+
+// Finds the first offer the summary cannot read and tells error its line.
+void WhereSummaryFailed(const OfferList& offers, Exception& error)
+{
+    for (std::size_t row = 0; row < offers.size(); ++row) {
+        const int line = static_cast<int>(row) + 1;
+        if (offers.FieldCount(row) < 2) {
+            error.SetWhere(line, NoPriceProblem(std::string(offers.Field(row, 0))));
+            return;
+        }
+        const std::string price(offers.Field(row, 1));
+        try {
+            PriceValue(price);
+        } catch (const EConvertError&) {
+            error.SetWhere(line, NotANumberProblem(price));
+            return;
+        } catch (const EOverflow&) {
+            error.SetWhere(line, TooLargePriceProblem(price));
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -205,7 +231,13 @@ void Catalog::AddModule(const std::string& name, const LoadOptions& options, con
                 file->state = LoadState::Absent;
         }
         current = nullptr;
-        Summarize(index);
+        try {
+            Summarize(index);
+        } catch (Exception& error) {
+            // Each offer is still its file's line: say which one failed.
+            WhereSummaryFailed(module.offers, error);
+            throw;
+        }
     } catch (std::exception& error) {
         if (current != nullptr) {
             current->reason = error.what();

@@ -308,25 +308,21 @@ private:
             held.assign(row);
             SplitFields(held, fields);
             if (fields.Empty()) {
-                Add(path, line, "an empty line; every offer line needs a vendor (delete the line)", module);
+                Add(path, line, EmptyOfferLineProblem(), module);
                 return true;
             }
             if (fields.Count() < 2) {
-                Add(path, line, Quoted(fields.Get(0)) + " has no price; every offer needs one (write it behind the "
-                                "vendor, as in Acme,100)", module);
+                Add(path, line, NoPriceProblem(fields.Get(0)), module);
                 return true;
             }
             const std::string& price = fields.Get(1);
             try {
                 PriceValue(price);
             } catch (const EConvertError&) {
-                const std::string point(1, DecimalSeparator());
-                Add(path, line, Quoted(price) + " is not a number; write a price as digits with \"" + point
-                                    + "\" before the cents, as in 10 or 1250" + point + "00 (no currency sign)",
-                    module);
+                Add(path, line, NotANumberProblem(price), module);
                 return true;
             } catch (const EOverflow&) {
-                Add(path, line, Quoted(price) + " is too large a price (write the price itself)", module);
+                Add(path, line, TooLargePriceProblem(price), module);
                 return true;
             }
             // "Acme,1,250.00" reads as a price of 1 with a note "250.00".
@@ -424,6 +420,28 @@ private:
 CatalogCheck CheckCatalog(const std::string& listPath, const CheckOptions& options)
 {
     return Checker(listPath, options).Run();
+}
+
+std::string EmptyOfferLineProblem()
+{
+    return "an empty line; every offer line needs a vendor (delete the line)";
+}
+
+std::string NoPriceProblem(const std::string& vendor)
+{
+    return Quoted(vendor) + " has no price; every offer needs one (write it behind the vendor, as in Acme,100)";
+}
+
+std::string NotANumberProblem(const std::string& price)
+{
+    const std::string point(1, DecimalSeparator());
+    return Quoted(price) + " is not a number; write a price as digits with \"" + point + "\" before the cents, as in "
+        "10 or 1250" + point + "00 (no currency sign)";
+}
+
+std::string TooLargePriceProblem(const std::string& price)
+{
+    return Quoted(price) + " is too large a price (write the price itself)";
 }
 
 std::string ProblemText(const CatalogProblem& problem)

@@ -44,6 +44,13 @@ struct CatalogCheck {
 // the list itself cannot be read.
 CatalogCheck CheckCatalog(const std::string& listPath, const CheckOptions& options = {});
 
+// What is wrong with a price line that stops start-up, in the words of the
+// check; the error report's second line says the same.
+std::string EmptyOfferLineProblem();
+std::string NoPriceProblem(const std::string& vendor);
+std::string NotANumberProblem(const std::string& price);
+std::string TooLargePriceProblem(const std::string& price);
+
 // "FILE:LINE: message", or "FILE: message" where no line applies.
 std::string ProblemText(const CatalogProblem& problem);
 

@@ -88,6 +88,18 @@ void AttachFile(std::exception& error, const std::string& path)
     own->SetFile(path);
 }
 
+std::string SecondLine(const Exception& error)
+{
+    if (error.File().empty())
+        return {};
+    std::string line = error.File();
+    if (error.Line() > 0)
+        line += ", line " + std::to_string(error.Line());
+    if (!error.Detail().empty())
+        line += ": " + error.Detail();
+    return line;
+}
+
 std::string ReportText(const std::string& message)
 {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')

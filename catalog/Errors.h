@@ -23,9 +23,25 @@ public:
     const std::string& File() const { return file_; }
     void SetFile(std::string path) { file_ = std::move(path); }
 
+    // Where in File() it failed and what is wrong there, in plain words, for
+    // a message that names neither (the line from 1; 0 for none).
+    int Line() const { return line_; }
+    const std::string& Detail() const { return detail_; }
+    void SetWhere(int line, std::string detail)
+    {
+        line_ = line;
+        detail_ = std::move(detail);
+    }
+
 private:
     std::string file_;
+    int line_ = 0;
+    std::string detail_;
 };
+
+// The error report's second line: the file, ", line N" where there is one,
+// and ": " and the detail where there is one; empty without a file.
+std::string SecondLine(const Exception& error);
 
 // Attaches path to error when it carries no file yet and its message does not
 // already name it. Other exceptions pass unchanged.

@@ -13,7 +13,8 @@
 namespace ui {
 
 // Receives (title, text, file) of every report; file is empty when the error
-// named none beyond its text. Tests install a recorder so no modal box ever
+// named none beyond its text. The box's second line adds, where the error
+// knows them, the line and what is wrong there (catalog::SecondLine). Tests install a recorder so no modal box ever
 // waits; an empty sink restores the message box. A recorder that takes only
 // (title, text) is accepted too and sees the first line alone.
 class ErrorSink {
