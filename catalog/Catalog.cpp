@@ -389,6 +389,17 @@ bool Catalog::SaveChanges(const SaveHooks& hooks)
         TextEncoding encoding = fileEncoding;
         const std::string bytes = bytesOf(module, encoding);
         if (platform::IdentityOf(file.path) != file.identity) {
+            // A save cut short (a crash between its renames, recovered from
+            // the journal) left our own bytes there: nothing to ask or write.
+            std::string onDisk;
+            platform::FileIdentity identity;
+            if (platform::ReadWholeFile(file.path, onDisk, bytes.size(), &identity) == platform::ReadResult::Ok
+                && onDisk == bytes) {
+                fileEncoding = encoding;
+                file.identity = identity;
+                file.state = LoadState::Whole;
+                return;
+            }
             const ConflictChoice choice =
                 hooks.onConflict ? hooks.onConflict(module, file) : ConflictChoice::WriteBeside;
             switch (choice) {

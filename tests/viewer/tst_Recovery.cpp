@@ -32,6 +32,8 @@ private slots:
     void choices_data();
     void choices();
     void fileChangedSinceIsAConflictAtClose();
+    void ourOwnBytesAfterACrashInASaveAreNoConflict_data();
+    void ourOwnBytesAfterACrashInASaveAreNoConflict();
     void damagedJournalIsSetAside();
     void unattendedSaveKeepsWhatItCouldNotWrite_data();
     void unattendedSaveKeepsWhatItCouldNotWrite();
@@ -201,6 +203,43 @@ void tst_Recovery::fileChangedSinceIsAConflictAtClose()
     QCOMPARE(Journals(catalog), QStringList());
 }
 
+void tst_Recovery::ourOwnBytesAfterACrashInASaveAreNoConflict_data()
+{
+    QTest::addColumn<bool>("unattended"); // saved as on SIGTERM, else closed
+    QTest::newRow("closed") << false;
+    QTest::newRow("saved unattended") << true;
+}
+
+void tst_Recovery::ourOwnBytesAfterACrashInASaveAreNoConflict()
+{
+    QFETCH(bool, unattended);
+    fixture::Catalog catalog({"A", "B"}, {{"Disc/A.txt", "memo"}, {"Prices/B.txt", "Old,9\r\n"}});
+    EditAndCrash(catalog);
+    // The crash came in the middle of saving: A was already replaced.
+    fixture::WriteFile(catalog.DiscPath("A"), "memo typed \xC3\xA9");
+    auto window = Open(catalog);
+    QCOMPARE(asked_.size(), 1);
+    QStringList conflicts;
+    const auto saved = TTek::AskConflict;
+    TTek::AskConflict = [&](TTek&, const catalog::Module&, const catalog::ModuleFile& file) {
+        conflicts << QString::fromStdString(file.path);
+        return catalog::ConflictChoice::Cancel;
+    };
+    QStringList lines;
+    const bool done = unattended
+        ? SaveUnattended(*window->tek, [&](const std::string& line) { lines << QString::fromStdString(line); })
+        : window->tek->close();
+    TTek::AskConflict = saved;
+    QVERIFY(done);
+    QCOMPARE(conflicts, QStringList());
+    QCOMPARE(lines, QStringList());
+    QCOMPARE(QDir(catalog.Path("Disc")).entryList(QDir::Files), QStringList{"A.txt"});
+    QCOMPARE(fixture::ReadFile(catalog.DiscPath("A")), QByteArray("memo typed \xC3\xA9"));
+    QCOMPARE(fixture::ReadFile(catalog.PricesPath("B")), QByteArray("Old,9\r\nAcme,5\r\n"));
+    RecoveryJournal::Of(*window->tek)->Flush();
+    QCOMPARE(Journals(catalog), QStringList());
+}
+
 void tst_Recovery::damagedJournalIsSetAside()
 {
     fixture::Catalog catalog({"A", "B"});
@@ -244,6 +283,18 @@ void tst_Recovery::unattendedSaveKeepsWhatItCouldNotWrite()
     RecoveryJournal::Of(*window->tek)->Flush();
     QCOMPARE(Journals(catalog).size(), pricesFolder ? 0 : 1);
     QCOMPARE(fixture::ReadFile(catalog.DiscPath("B")), QByteArray("memo"));
+    if (pricesFolder)
+        return;
+    // The journal knows the file that was written as it is now, so the next
+    // start sees no other program's change in it.
+    const catalog::Journal kept =
+        catalog::ReadJournal(RecoveryJournal::Of(*window->tek)->JournalPath());
+    const std::string written = ui::PathBytes(catalog.DiscPath("B"));
+    const auto entry = std::find_if(kept.entries.begin(), kept.entries.end(), [&](const catalog::JournalEntry& e) {
+        return window->tek->Model.dir + platform::HostSeparator + e.path == written;
+    });
+    QVERIFY(entry != kept.entries.end());
+    QVERIFY(entry->identity == platform::IdentityOf(written));
 }
 
 void tst_Recovery::secondWindowIsWarned()

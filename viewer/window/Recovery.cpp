@@ -385,3 +385,14 @@ void RecoveryAllSaved(TTek& window)
     if (RecoveryJournal* journal = RecoveryJournal::Of(window))
         journal->AllSaved();
 }
+
+void RecoverySaveEnded(TTek& window, bool allSaved)
+{
+    RecoveryJournal* journal = RecoveryJournal::Of(window);
+    if (journal == nullptr)
+        return;
+    if (allSaved)
+        journal->AllSaved();
+    else
+        journal->WriteNow();
+}

@@ -131,3 +131,7 @@ void InstallRecovery(TTek& window);
 
 // Tells the window's journal, if it keeps one, that every change was saved.
 void RecoveryAllSaved(TTek& window);
+
+// After saving: every change saved, or the journal written again at once, so
+// that it holds the identities of the files saving did write.
+void RecoverySaveEnded(TTek& window, bool allSaved);

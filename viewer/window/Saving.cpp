@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 
 std::function<catalog::ConflictChoice(TTek&, const catalog::Module&, const catalog::ModuleFile&)> TTek::AskConflict =
     [](TTek& window, const catalog::Module&, const catalog::ModuleFile& file) {
@@ -39,9 +40,9 @@ bool TTek::FormClose()
     hooks.onConflict = [this](const catalog::Module& module, const catalog::ModuleFile& file) {
         return AskConflict(*this, module, file);
     };
-    const bool saved = Model.SaveChanges(hooks);
-    if (saved)
-        RecoveryAllSaved(*this);
+    bool saved = false;
+    const auto settle = qScopeGuard([&] { RecoverySaveEnded(*this, saved); });
+    saved = Model.SaveChanges(hooks);
     return saved;
 }
 
@@ -65,7 +66,6 @@ bool SaveUnattended(TTek& window, const std::function<void(const std::string& li
     window.Model.SaveChanges(hooks);
     // A file that could not be written stays in the journal, so the next
     // start offers it again.
-    if (saved)
-        RecoveryAllSaved(window);
+    RecoverySaveEnded(window, saved);
     return saved;
 }
