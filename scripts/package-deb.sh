@@ -51,7 +51,8 @@ if $check; then
     usr/share/icons/hicolor/scalable/apps/plugdex.svg usr/share/applications/Plugdex.desktop \
     usr/share/applications/pdInstall.desktop usr/share/metainfo/org.plugdex.Plugdex.metainfo.xml \
     usr/share/man/man1/Plugdex.1.gz usr/share/man/man1/pdInstall.1.gz \
-    usr/share/doc/plugdex/copyright usr/share/doc/plugdex/changelog.gz; do
+    usr/share/doc/plugdex/copyright usr/share/doc/plugdex/changelog.gz usr/share/doc/plugdex/guide.md \
+    usr/share/doc/plugdex/screenshots/info.png; do
     grep -q " \./$path\$" <<<"$contents" || fail "$path is not in the package"
   done
   if command -v lintian >/dev/null; then

@@ -37,6 +37,12 @@ cp "$prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$prefix/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 find "$stage" -name '*.exe' -o -name '*.dll' | xargs x86_64-w64-mingw32-strip --strip-unneeded
 cp -r examples/sample-catalog "$stage/Sample Catalog"
+# The user's guide that F1 shows, beside the programs, with its pictures.
+mkdir -p "$stage/screenshots"
+cp docs/guide.md "$stage/"
+grep -o 'screenshots/[A-Za-z0-9_-]*\.png' docs/guide.md | sort -u | while read -r picture; do
+  cp "docs/$picture" "$stage/screenshots/"
+done
 # The licence and the notices of what the package carries, with Windows line
 # breaks for the editors there.
 sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
@@ -73,7 +79,7 @@ unset WINEQT_QPA_PLATFORM
 programs="$WINEPREFIX/drive_c/Program Files/Plugdex"
 wine "$installer" /S
 wineserver -w
-for file in Plugdex.exe pdInstall.exe Uninstall.exe platforms/qwindows.dll "Sample Catalog/Plug-ins.Tek" \
+for file in Plugdex.exe pdInstall.exe Uninstall.exe platforms/qwindows.dll "Sample Catalog/Plug-ins.Tek" guide.md \
   LICENSE.txt THIRD-PARTY-NOTICES.txt; do
   [ -f "$programs/$file" ] || { echo "not installed: $file" >&2; exit 1; }
 done

@@ -1,5 +1,6 @@
 // Plugdex: the catalog viewer. Opens the component list named by the first
 // argument (or chosen in the open dialog) and shows its modules.
+#include "help/GuideWindow.h"
 #include "sheet/Unit1.h"
 #include "window/Main.h"
 #include "window/Recovery.h"
@@ -101,6 +102,8 @@ int main(int argc, char* argv[])
 
     const QString notices = SessionNoticesFile();
     InstallSessionSave(Tek, notices);
+
+    help::InstallHelp(Tek, help::FindGuide(QCoreApplication::applicationDirPath()));
 
     Tek.show();
     QTimer::singleShot(0, &Tek, [&Tek, notices] { ShowSessionNotices(&Tek, notices); });
