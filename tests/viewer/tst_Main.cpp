@@ -97,6 +97,7 @@ private slots:
     void infoDoubleClick();
     void buildsOnDemand();
     void neighboursPicturesPrefetched();
+    void neighboursPrefetchDroppedOnMovingOn();
     void portraitPhotoShownUpright();
     void sheetsDroppedAndRebuilt();
     void sheetStateKeptWhileDropped();
@@ -737,6 +738,43 @@ void tst_Main::neighboursPicturesPrefetched()
     ModuleSheet* c = ShowSheet(*tek, 2);
     c->Image->repaint();
     QVERIFY(c->Image->PictureReady());
+}
+
+// A neighbour's picture not yet started when the user moves on is not
+// decoded: only the sheet in front and its own neighbours are wanted.
+void tst_Main::neighboursPrefetchDroppedOnMovingOn()
+{
+    PictureCache::Shared().Clear();
+    Catalog catalog;
+    catalog.List("Page,P\r\nTab,A\r\nTab,B\r\nTab,C\r\nTab,D\r\nTab,E\r\nTab,F\r\n");
+    for (const QString& module : QStringList{"A", "B", "C", "D", "E", "F"})
+        Catalog::WriteJpeg(catalog.Path("Pictures/" + module + ".jpg"), 1600, 1200);
+    const auto tek = Open(catalog.ListPath());
+    tek->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tek.get()));
+    PictureLoader& loader = PictureLoader::Shared();
+    QSignalSpy dropped(&loader, &PictureLoader::Dropped);
+    ModuleSheet* d = tek->ShowModule(3);
+    // The user moves on the moment D is drawn, just after its neighbours C
+    // and E were asked for: at most one prefetch runs at a time, so the
+    // other is still waiting, far shorter than a decode.
+    bool movedOn = false;
+    connect(d->Image, &PictureView::PictureDrawn, tek.get(), [&] {
+        if (!std::exchange(movedOn, true))
+            tek->ShowModule(5);
+    });
+    QTRY_VERIFY(movedOn);
+    QStringList paths;
+    for (const QList<QVariant>& each : dropped)
+        paths << QString::fromStdString(each.at(0).value<std::string>());
+    const QString c = QString::fromStdString(tek->Model.At(2).picture.path);
+    const QString e = QString::fromStdString(tek->Model.At(4).picture.path);
+    QVERIFY2(paths.contains(c) != paths.contains(e), qPrintable(paths.join(u' ')));
+    // F's own picture was kept, and arrives.
+    QVERIFY(!paths.contains(QString::fromStdString(tek->Model.At(5).picture.path)));
+    ModuleSheet* f = tek->Sheet(5);
+    QVERIFY(f != nullptr);
+    QTRY_VERIFY(f->Image->PictureReady());
 }
 
 // A phone's portrait photo, stored lying on its side with EXIF orientation 6:

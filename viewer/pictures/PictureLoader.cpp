@@ -401,6 +401,24 @@ void PictureLoader::Forget(const std::string& path)
         emit Dropped(path);
 }
 
+void PictureLoader::DropPrefetches(const std::string& keep)
+{
+    std::vector<std::string> dropped;
+    {
+        QMutexLocker lock(&mutex_);
+        for (auto job = jobs_.begin(); job != jobs_.end();) {
+            if (job->started || job->priority != Priority::Prefetch || job->path == keep) {
+                ++job;
+                continue;
+            }
+            dropped.push_back(job->path);
+            job = jobs_.erase(job);
+        }
+    }
+    for (const std::string& path : dropped)
+        emit Dropped(path);
+}
+
 QImage PictureLoader::Finished(const std::string& path, int minScale, const Fit& fit) const
 {
     QMutexLocker lock(&mutex_);

@@ -75,6 +75,10 @@ public:
     // holds that fit. Never waits for a decode.
     void Request(const std::string& path, int scale, Fit fit, Priority priority);
 
+    // The user moved on: every prefetch not yet started is dropped (Dropped),
+    // but those of keep, the picture about to be shown.
+    void DropPrefetches(const std::string& keep);
+
     // The file at path was replaced: its decode leaves the cache, and every
     // decode of the old file still queued, running or on its way back is
     // dropped when it arrives (Dropped); no request made from now on joins one.

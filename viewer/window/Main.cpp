@@ -280,6 +280,9 @@ void TTek::ShowSharedText(int module)
 
 void TTek::SheetShown(int module)
 {
+    // The neighbours of the sheet left behind are not wanted any more; this
+    // one's own picture, asked for as its sheet was built, is.
+    PictureLoader::Shared().DropPrefetches(Model.At(module).picture.path);
     ShowSharedText(module);
     shownSheets_.remove(module);
     shownSheets_.push_front(module);
