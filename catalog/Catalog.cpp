@@ -65,7 +65,8 @@ void LoadPrices(Module& module, const platform::OpenFolder& folder)
         module.prices.state = LoadState::Absent;
         return;
     }
-    const FileText read = DecodeFile(*bytes);
+    const FileText read = DecodeFile(std::move(*bytes));
+    bytes.reset();
     module.pricesEncoding = read.encoding;
     module.prices.identity = identity;
     // Sized once for the whole file: growing by doubling would hold the old
@@ -73,19 +74,14 @@ void LoadPrices(Module& module, const platform::OpenFolder& folder)
     const auto breaks = static_cast<std::size_t>(
         std::max(std::count(read.text.begin(), read.text.end(), '\n'), std::count(read.text.begin(), read.text.end(), '\r')));
     module.offers.reserve(read.text.size(), breaks + 1);
-    TextList fields;
-    std::string line;
-    ForEachLine(read.text, [&](std::string_view text) {
-        line.assign(text);
-        SplitFields(line, fields);
+    ForEachLine(read.text, [&](std::string_view line) {
         // A line without fields still leaves its (empty) row behind.
-        if (fields.Empty()) {
+        if (module.offers.push_back_line(line) == 0) {
             module.offers.push_back(PriceRow{""});
             EStringListError error(0);
             error.SetWhere(static_cast<int>(module.offers.size()), EmptyOfferLineProblem());
             throw error;
         }
-        module.offers.push_back(fields);
         return true;
     });
     MarkRead(module.prices, read, identity);
@@ -472,9 +468,21 @@ std::string DescriptionFileBytes(std::string_view text, TextEncoding& encoding)
 // typed character needs UTF-8.
 std::string PriceFileBytes(const OfferList& offers, TextEncoding& encoding)
 {
+    // Field by field, as JoinFields joins them: a row of millions of fields
+    // never becomes a text per field.
     std::string text;
-    for (const PriceRow& row : offers) {
-        text += JoinFields(row);
+    for (std::size_t row = 0; row < offers.size(); ++row) {
+        if (offers.FieldCount(row) == 1 && offers.Field(row, 0).empty()) {
+            text += "\"\"";
+        } else {
+            bool first = true;
+            offers.ForEachField(row, [&](std::string_view field) {
+                if (!first)
+                    text += ',';
+                first = false;
+                AppendField(text, field);
+            });
+        }
         text += "\r\n";
     }
     return EncodeTextKeeping(text, encoding);

@@ -5,6 +5,7 @@
 
 #include "TextList.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,16 @@ void SplitFields(const std::string& line, TextList& fields);
 // line is not looked at, so a line of millions of fields costs no more than
 // its first few.
 void SplitLeadingFields(std::string_view line, TextList& fields, int most);
+
+// Calls visit with each field of line, as SplitFields gives them, until visit
+// returns false; a field's bytes are valid during its call only. Returns the
+// count of fields visited. Nothing is kept per field, so a line of millions
+// of fields costs no more than its longest field.
+int ForEachField(std::string_view line, const std::function<bool(std::string_view field)>& visit);
+
+// Appends field to line as JoinFields writes it: quoted, quotes doubled, when
+// it holds a blank, a comma or a quote.
+void AppendField(std::string& line, std::string_view field);
 
 // The comma text of fields. A single empty field gives "\"\""; a trailing
 // empty field after others is written as a closing comma (and so is lost on

@@ -145,13 +145,10 @@ private:
 OfferList ParseOffers(const std::string& text)
 {
     OfferList offers;
-    TextList fields;
-    std::string line;
     ForEachLine(text, [&](std::string_view row) {
-        line.assign(row);
-        SplitFields(line, fields);
         // A row that saved as an empty line stays a row of one empty field.
-        offers.push_back(fields.Empty() ? PriceRow{""} : fields);
+        if (offers.push_back_line(row) == 0)
+            offers.push_back(PriceRow{""});
         return true;
     });
     return offers;

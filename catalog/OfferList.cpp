@@ -1,5 +1,7 @@
 #include "OfferList.h"
 
+#include "CommaText.h"
+
 #include <stdexcept>
 
 namespace catalog {
@@ -87,6 +89,33 @@ void OfferList::push_back(const PriceRow& row)
         throw std::length_error("OfferList: too many offers");
     starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
     bytes_ += encoded;
+}
+
+int OfferList::push_back_line(std::string_view line)
+{
+    const std::size_t start = bytes_.size();
+    const int count = catalog::ForEachField(line, [&](std::string_view field) {
+        PutLength(bytes_, field.size());
+        bytes_ += field;
+        return true;
+    });
+    if (bytes_.size() > UINT32_MAX) {
+        bytes_.resize(start);
+        throw std::length_error("OfferList: too many offers");
+    }
+    if (count > 0)
+        starts_.push_back(static_cast<std::uint32_t>(start));
+    return count;
+}
+
+void OfferList::ForEachField(std::size_t row, const std::function<void(std::string_view field)>& visit) const
+{
+    const std::string_view bytes = RowBytes(row);
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t length = TakeLength(bytes, at);
+        visit(bytes.substr(at, length));
+        at += length;
+    }
 }
 
 void OfferList::Set(std::size_t row, const PriceRow& fields)

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -35,6 +36,13 @@ public:
     std::string_view Field(std::size_t row, int field) const;
 
     void push_back(const PriceRow& row);
+    // Adds the row of one price-file line's fields (as SplitFields splits
+    // them), made straight from the line: a line of millions of empty fields
+    // takes about its own size, not a text per field on the way. Returns the
+    // count of fields; a line without any adds no row.
+    int push_back_line(std::string_view line);
+    // Calls visit with each field of row, in order; valid during the call.
+    void ForEachField(std::size_t row, const std::function<void(std::string_view field)>& visit) const;
     void Set(std::size_t row, const PriceRow& fields);
     void erase(std::size_t row);
     void clear();

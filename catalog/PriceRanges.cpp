@@ -23,8 +23,8 @@ PriceRange RangeOf(const Catalog& catalog, int index)
     range.lowVendor = cells[1];
     range.highText = cells[2];
     range.highVendor = cells[3];
-    for (const PriceRow& offer : module.offers) {
-        const std::string& vendor = offer.Get(0);
+    for (std::size_t row = 0; row < module.offers.size(); ++row) {
+        const std::string vendor(module.offers.Field(row, 0));
         if (std::find(range.vendors.begin(), range.vendors.end(), vendor) == range.vendors.end())
             range.vendors.push_back(vendor);
     }

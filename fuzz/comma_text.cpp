@@ -5,6 +5,7 @@
 
 #include "catalog/CommaText.h"
 #include "catalog/Errors.h"
+#include "catalog/OfferList.h"
 #include "catalog/TextList.h"
 
 #include <cstddef>
@@ -69,6 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& field : fields)
         FUZZ_CHECK(field.size() <= input.size());
     CheckRoundTrip(fields);
+    // A price line made into an offer straight from its bytes holds the same
+    // fields.
+    catalog::OfferList offers;
+    FUZZ_CHECK(offers.push_back_line(input) == fields.Count());
+    FUZZ_CHECK(offers.size() == (fields.Empty() ? 0u : 1u));
+    if (!fields.Empty())
+        FUZZ_CHECK(offers[0] == fields);
 
     // The input as a list of any texts, one per NUL-separated part: quotes,
     // commas and blanks of every kind inside a field.

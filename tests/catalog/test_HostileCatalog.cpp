@@ -90,6 +90,32 @@ TEST(HostileCatalog, AMillionOffersCostAModestMultipleOfTheirFile)
     EXPECT_EQ(model.SummaryCells(0), (std::vector<std::string> {"0.5", "V0", "996.5", "V996"}));
 }
 
+// One price line of millions of commas: its fields never become a text each,
+// not when the line is read, nor when it is written back.
+TEST(HostileCatalog, APriceLineOfMillionsOfFieldsCostsASmallMultipleOfItsBytes)
+{
+    HostileFolder folder;
+    Put(folder.List(), "Page,P\r\nTab,M\r\n");
+    const std::size_t commas = kFileBytes - 16;
+    const std::string file = folder.dir / "Prices/M.txt";
+    Put(file, "Acme,5" + std::string(commas, ',') + "\r\n");
+    const auto bound = 4 * static_cast<long long>(kFileBytes);
+    catalog::Catalog model;
+    EXPECT_LT(LoadGrowth(folder, model), bound);
+    ASSERT_FALSE(model.loadError);
+    ASSERT_EQ(model.At(0).offers.size(), 1u);
+    // After the price, each comma but the first ends an empty field.
+    EXPECT_EQ(model.At(0).offers.FieldCount(0), static_cast<int>(2 + commas - 1));
+    EXPECT_EQ(model.SummaryCells(0), (std::vector<std::string> {"5", "Acme", "5", "Acme"}));
+
+    model.MarkPricesChanged(0);
+    const testsupport::PeakGrowth growth;
+    ASSERT_TRUE(model.SaveChanges());
+    EXPECT_LT(growth.Bytes(), bound);
+    // The trailing empty field is written as a closing comma only.
+    EXPECT_EQ(testsupport::Slurp(file), "Acme,5" + std::string(commas - 1, ',') + "\r\n");
+}
+
 // The title is read in one pass however far down it is.
 TEST(HostileCatalog, ATitleAfter200000LinesIsFound)
 {
