@@ -10,7 +10,7 @@ namespace catalog {
 
 namespace {
 
-PriceRange RangeOf(const Catalog& catalog, int index)
+PriceRange RangeOfSummary(const Catalog& catalog, int index)
 {
     const Module& module = catalog.At(index);
     const std::vector<std::string> cells = catalog.SummaryCells(index);
@@ -23,31 +23,44 @@ PriceRange RangeOf(const Catalog& catalog, int index)
     range.lowVendor = cells[1];
     range.highText = cells[2];
     range.highVendor = cells[3];
-    for (std::size_t row = 0; row < module.offers.size(); ++row) {
-        const std::string vendor(module.offers.Field(row, 0));
+    // Fields read in place: a row taken whole is a copy of every field.
+    const OfferList& offers = module.offers;
+    for (std::size_t row = 0; row < offers.size(); ++row) {
+        const std::string_view vendor = offers.Field(row, 0);
         if (std::find(range.vendors.begin(), range.vendors.end(), vendor) == range.vendors.end())
-            range.vendors.push_back(vendor);
+            range.vendors.emplace_back(vendor);
     }
     return range;
 }
 
 } // namespace
 
+std::optional<PriceRange> RangeOf(const Catalog& catalog, int module)
+{
+    const std::optional<PriceSummary>& summary = catalog.At(module).summary;
+    if (!summary || (summary->lowRow < 0 && summary->highRow < 0))
+        return std::nullopt;
+    try {
+        return RangeOfSummary(catalog, module);
+    } catch (const std::exception&) {
+        // Offers edited since their summary: the next summary tells.
+        return std::nullopt;
+    }
+}
+
+void SortByLow(std::vector<PriceRange>& ranges)
+{
+    std::stable_sort(ranges.begin(), ranges.end(),
+                     [](const PriceRange& a, const PriceRange& b) { return a.low < b.low; });
+}
+
 std::vector<PriceRange> PriceRanges(const Catalog& catalog)
 {
     std::vector<PriceRange> ranges;
-    for (int index = 0; index < catalog.ModuleCount(); ++index) {
-        const std::optional<PriceSummary>& summary = catalog.At(index).summary;
-        if (!summary || (summary->lowRow < 0 && summary->highRow < 0))
-            continue;
-        try {
-            ranges.push_back(RangeOf(catalog, index));
-        } catch (const std::exception&) {
-            // Offers edited since their summary: the next summary tells.
-        }
-    }
-    std::stable_sort(ranges.begin(), ranges.end(),
-                     [](const PriceRange& a, const PriceRange& b) { return a.low < b.low; });
+    for (int index = 0; index < catalog.ModuleCount(); ++index)
+        if (std::optional<PriceRange> range = RangeOf(catalog, index))
+            ranges.push_back(std::move(*range));
+    SortByLow(ranges);
     return ranges;
 }
 

@@ -2,6 +2,7 @@
 // checked without drawing anything.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ struct PriceRange {
 // the high) spans that one price. A module whose summary failed has none and
 // is left out.
 std::vector<PriceRange> PriceRanges(const Catalog& catalog);
+// One module's range as PriceRanges finds it, or none; for a chart that
+// follows an edit of a few modules without going over all of them.
+std::optional<PriceRange> RangeOf(const Catalog& catalog, int module);
+// PriceRanges' order: by low, equal lows in the order given.
+void SortByLow(std::vector<PriceRange>& ranges);
 
 // One offer of a module.
 struct OfferPrice {

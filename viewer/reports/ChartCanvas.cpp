@@ -45,7 +45,7 @@ public:
     {
         if (type != QAccessible::Name || !isValid())
             return {};
-        return canvas_->Rows()[static_cast<std::size_t>(row_)].cells.value(column_);
+        return canvas_->CellText(row_, column_);
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
@@ -209,6 +209,15 @@ void ChartCanvas::SetRows(std::vector<Row> rows, int current)
     Announce();
 }
 
+QString ChartCanvas::CellText(int row, int column) const
+{
+    if (row < 0 || row >= static_cast<int>(rows_.size()))
+        return {};
+    if (cellText)
+        return cellText(row, column);
+    return column == 0 ? rows_[static_cast<std::size_t>(row)].label : QString();
+}
+
 QStringList ChartCanvas::Labels() const
 {
     QStringList labels;
@@ -240,12 +249,17 @@ void ChartCanvas::Measure()
     low_ = high_ = 0;
     bool any = false;
     const QFontMetrics metrics(font());
+    if (widths_.size() > 2 * static_cast<qsizetype>(rows_.size()) + 64)
+        widths_.clear(); // names gone since
     labelWidth_ = 0;
     for (const Row& row : rows_) {
         low_ = any ? std::min(low_, row.low) : row.low;
         high_ = any ? std::max(high_, row.high) : row.high;
         any = true;
-        labelWidth_ = std::max(labelWidth_, metrics.horizontalAdvance(row.label));
+        auto known = widths_.constFind(row.label);
+        if (known == widths_.constEnd())
+            known = widths_.insert(row.label, metrics.horizontalAdvance(row.label));
+        labelWidth_ = std::max(labelWidth_, *known);
     }
     if (fromZero_) {
         low_ = std::min(low_, 0.0);
@@ -368,7 +382,19 @@ QRect ChartCanvas::BarRect(int row) const
 
 std::pair<int, int> ChartCanvas::RowsAtY(int y) const
 {
-    const Geometry geometry = Layout();
+    return RowsAtY(Layout(), y);
+}
+
+QString ChartCanvas::Fitted(const QString& label, int width) const
+{
+    const auto known = widths_.constFind(label);
+    if (known != widths_.constEnd() && *known <= width)
+        return label;
+    return QFontMetrics(font()).elidedText(label, Qt::ElideRight, width);
+}
+
+std::pair<int, int> ChartCanvas::RowsAtY(const Geometry& geometry, int y) const
+{
     if (count_ == 0 || y < geometry.plot.top() || y > geometry.plot.bottom())
         return {0, 0};
     const qint64 pixel = y - geometry.plot.top();
@@ -473,6 +499,10 @@ QString ChartCanvas::DenseToolTip(int first, int end) const
 
 bool ChartCanvas::event(QEvent* event)
 {
+    if (event->type() == QEvent::FontChange) {
+        widths_.clear();
+        Measure();
+    }
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const auto [firstAt, endAt] = RowsAtY(help->pos().y());
@@ -546,9 +576,8 @@ void ChartCanvas::paintEvent(QPaintEvent*)
         painter.setPen(colours.color(QPalette::Text));
         const int pitch = LabelPitch();
         for (int y = geometry.plot.top(); y + pitch <= geometry.plot.bottom() + 1; y += pitch) {
-            const int row = RowsAtY(y).first;
-            const QString name = metrics.elidedText(rows_[static_cast<std::size_t>(row)].label, Qt::ElideRight,
-                                                    geometry.labels.width());
+            const int row = RowsAtY(geometry, y).first;
+            const QString name = Fitted(rows_[static_cast<std::size_t>(row)].label, geometry.labels.width());
             painter.drawText(QRect(geometry.labels.left(), y, geometry.labels.width(), pitch),
                              Qt::AlignRight | Qt::AlignVCenter, name);
         }
@@ -572,8 +601,7 @@ void ChartCanvas::paintEvent(QPaintEvent*)
             if (row == hover_ || row == current_)
                 painter.fillRect(line, marked);
             painter.setPen(colours.color(QPalette::Text));
-            const QString name = metrics.elidedText(rows_[static_cast<std::size_t>(row)].label, Qt::ElideRight,
-                                                    geometry.labels.width());
+            const QString name = Fitted(rows_[static_cast<std::size_t>(row)].label, geometry.labels.width());
             painter.drawText(QRect(geometry.labels.left(), top, geometry.labels.width(), bottom - top),
                              Qt::AlignRight | Qt::AlignVCenter, name);
             painter.fillRect(BarRect(row), bar);

@@ -11,6 +11,7 @@
 
 #include "catalog/ChartScale.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 
@@ -25,7 +26,6 @@ public:
         QString label;
         double low = 0;
         double high = 0;
-        QStringList cells; // what the accessible table shows, one per column
     };
 
     explicit ChartCanvas(QWidget* parent = nullptr);
@@ -47,6 +47,10 @@ public:
     std::function<QString(int row)> toolTip;
     // Called when a row is clicked or Return is pressed on it.
     std::function<void(int row)> activated;
+    // What the accessible table shows in a row's cell (column 0 by default
+    // the label), asked only when assistive technology reads it.
+    std::function<QString(int row, int column)> cellText;
+    QString CellText(int row, int column) const;
 
     int CurrentRow() const { return current_; }
     void SetCurrentRow(int row);
@@ -104,6 +108,9 @@ private:
     catalog::AxisScale ScaleFor(int width) const;
     int X(const Geometry& geometry, const catalog::AxisScale& scale, double value) const;
     int RowTop(const Geometry& geometry, int row) const;
+    std::pair<int, int> RowsAtY(const Geometry& geometry, int y) const;
+    // The label cut to width, measured once.
+    QString Fitted(const QString& label, int width) const;
     int LabelPitch() const;
     void Measure();
     void KeepVisible(int row);
@@ -117,6 +124,7 @@ private:
     bool logarithmic_ = false;
     double low_ = 0, high_ = 0; // of every row
     int labelWidth_ = 0;        // the widest label
+    QHash<QString, int> widths_; // of the labels measured, so a refresh measures only new ones
     int current_ = -1;
     int hover_ = -1;
     int first_ = 0, count_ = 0;

@@ -108,7 +108,7 @@ void ChartWindow::ScheduleRefresh()
     refreshPending_ = true;
     QTimer::singleShot(0, this, [this] {
         refreshPending_ = false;
-        Refresh();
+        Follow();
     });
 }
 
@@ -169,6 +169,12 @@ PriceChart::PriceChart(QWidget& owner, ChartSource source) : ChartWindow(owner, 
     Canvas()->SetColumns({tr("Module"), tr("Low"), tr("High")});
     Canvas()->toolTip = [this](int row) { return BarToolTip(row); };
     Canvas()->activated = [this](int row) { BarClicked(row); };
+    Canvas()->cellText = [this](int row, int column) {
+        const catalog::PriceRange& range = Range(row);
+        if (column == 0)
+            return names_[static_cast<std::size_t>(range.module)];
+        return Utf8(column == 1 ? range.lowText : range.highText);
+    };
 
     auto* order = new QActionGroup(this);
     QAction* cheapest = AddAction(*Canvas(), tr("Cheapest First"), [this] { SetCatalogOrder(false); });
@@ -182,10 +188,20 @@ PriceChart::PriceChart(QWidget& owner, ChartSource source) : ChartWindow(owner, 
     AddCommonActions();
 
     if (source_.summary != nullptr) {
-        connect(source_.summary, &QAbstractItemModel::dataChanged, this, [this] { ScheduleRefresh(); });
-        connect(source_.summary, &QAbstractItemModel::modelReset, this, [this] { ScheduleRefresh(); });
-        connect(source_.summary, &QAbstractItemModel::rowsInserted, this, [this] { ScheduleRefresh(); });
-        connect(source_.summary, &QAbstractItemModel::rowsRemoved, this, [this] { ScheduleRefresh(); });
+        // The Info list's rows are the modules, in file order.
+        connect(source_.summary, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                    changedFirst_ = changedFirst_ < 0 ? topLeft.row() : std::min(changedFirst_, topLeft.row());
+                    changedLast_ = std::max(changedLast_, bottomRight.row());
+                    ScheduleRefresh();
+                });
+        const auto everything = [this] {
+            changedAll_ = true;
+            ScheduleRefresh();
+        };
+        connect(source_.summary, &QAbstractItemModel::modelReset, this, everything);
+        connect(source_.summary, &QAbstractItemModel::rowsInserted, this, everything);
+        connect(source_.summary, &QAbstractItemModel::rowsRemoved, this, everything);
     }
     Refresh();
 }
@@ -195,38 +211,74 @@ void PriceChart::SetCatalogOrder(bool catalogOrder)
     if (catalogOrder == catalogOrder_)
         return;
     catalogOrder_ = catalogOrder;
-    Refresh();
+    Rebuild(false);
 }
 
 void PriceChart::Refresh()
 {
-    const int current = Canvas()->CurrentRow();
-    const int currentModule = current >= 0 && current < static_cast<int>(ranges_.size())
-                                  ? ranges_[static_cast<std::size_t>(current)].module
-                                  : -1;
-    ranges_ = catalog::PriceRanges(source_.model);
-    if (catalogOrder_)
-        std::sort(ranges_.begin(), ranges_.end(),
-                  [](const catalog::PriceRange& a, const catalog::PriceRange& b) { return a.module < b.module; });
+    Rebuild(true);
+}
 
+void PriceChart::Follow()
+{
+    Rebuild(changedAll_);
+}
+
+void PriceChart::Rebuild(bool all)
+{
+    const int current = Canvas()->CurrentRow();
+    const int currentModule = current >= 0 && current < static_cast<int>(shown_.size()) ? Range(current).module : -1;
     const catalog::Catalog& model = source_.model;
+    const int modules = model.ModuleCount();
+    int first = changedFirst_, last = changedLast_;
+    if (all || static_cast<int>(byModule_.size()) != modules) {
+        byModule_.assign(static_cast<std::size_t>(modules), std::nullopt);
+        names_.assign(static_cast<std::size_t>(modules), QString());
+        first = 0;
+        last = modules - 1;
+    }
+    for (int module = std::max(first, 0); module <= std::min(last, modules - 1); ++module) {
+        byModule_[static_cast<std::size_t>(module)] = catalog::RangeOf(model, module);
+        names_[static_cast<std::size_t>(module)] = sheet::ToQString(model.At(module).name, model.encoding);
+    }
+    changedFirst_ = changedLast_ = -1;
+    changedAll_ = false;
+
+    shown_.clear();
+    for (const std::optional<catalog::PriceRange>& range : byModule_)
+        if (range)
+            shown_.push_back(&*range);
+    // As catalog::PriceRanges sorts, without copying a range.
+    if (!catalogOrder_)
+        std::stable_sort(shown_.begin(), shown_.end(),
+                         [](const catalog::PriceRange* a, const catalog::PriceRange* b) { return a->low < b->low; });
+
     std::vector<ChartCanvas::Row> rows;
-    rows.reserve(ranges_.size());
+    rows.reserve(shown_.size());
     int currentRow = -1;
-    for (const catalog::PriceRange& range : ranges_) {
+    for (const catalog::PriceRange* at : shown_) {
+        const catalog::PriceRange& range = *at;
         if (range.module == currentModule)
             currentRow = static_cast<int>(rows.size());
-        const QString name = sheet::ToQString(model.At(range.module).name, model.encoding);
-        rows.push_back({name, double(range.low), double(range.high), {name, Utf8(range.lowText), Utf8(range.highText)}});
+        const QString& name = names_[static_cast<std::size_t>(range.module)];
+        rows.push_back({name, double(range.low), double(range.high)});
     }
     Canvas()->SetRows(std::move(rows), currentRow);
 }
 
+std::vector<catalog::PriceRange> PriceChart::Ranges() const
+{
+    std::vector<catalog::PriceRange> ranges;
+    for (const catalog::PriceRange* range : shown_)
+        ranges.push_back(*range);
+    return ranges;
+}
+
 QString PriceChart::BarToolTip(int bar) const
 {
-    if (bar < 0 || static_cast<std::size_t>(bar) >= ranges_.size())
+    if (bar < 0 || static_cast<std::size_t>(bar) >= shown_.size())
         return {};
-    const catalog::PriceRange& range = ranges_[static_cast<std::size_t>(bar)];
+    const catalog::PriceRange& range = Range(bar);
     const catalog::Catalog& model = source_.model;
     QStringList lines{sheet::ToQString(model.At(range.module).name, model.encoding)};
     if (!range.lowText.empty())
@@ -242,9 +294,9 @@ QString PriceChart::BarToolTip(int bar) const
 
 void PriceChart::BarClicked(int bar)
 {
-    if (bar < 0 || static_cast<std::size_t>(bar) >= ranges_.size())
+    if (bar < 0 || static_cast<std::size_t>(bar) >= shown_.size())
         return;
-    const int module = ranges_[static_cast<std::size_t>(bar)].module;
+    const int module = Range(bar).module;
     ui::RunReported([&] { source_.showModule(module); });
 }
 
@@ -258,6 +310,10 @@ OffersChart::OffersChart(QWidget& owner, ChartSource source, int module)
     Canvas()->SetColumns({tr("Vendor"), tr("Price")});
     Canvas()->SetFromZero(true);
     Canvas()->toolTip = [this](int row) { return BarToolTip(row); };
+    Canvas()->cellText = [this](int row, int column) {
+        const catalog::OfferPrice& offer = offers_[static_cast<std::size_t>(row)];
+        return Utf8(column == 0 ? offer.vendor : offer.text);
+    };
     AddCommonActions();
     if (source_.summary != nullptr)
         connect(source_.summary, &QAbstractItemModel::dataChanged, this,
@@ -280,8 +336,7 @@ void OffersChart::Refresh()
     for (std::size_t at = 0; at < offers_.size(); ++at) {
         const catalog::OfferPrice& offer = offers_[at];
         const double value = offer.value;
-        rows.push_back({vendors[static_cast<qsizetype>(at)], std::min(0.0, value), std::max(0.0, value),
-                        {Utf8(offer.vendor), Utf8(offer.text)}});
+        rows.push_back({vendors[static_cast<qsizetype>(at)], std::min(0.0, value), std::max(0.0, value)});
     }
     Canvas()->SetRows(std::move(rows), Canvas()->CurrentRow());
 }

@@ -50,9 +50,12 @@ protected:
     // A window of its own, owned by owner.
     ChartWindow(QWidget& owner, ChartSource source);
 
-    // Refreshes once control returns to the event loop: a summary may change
-    // while an error unwinds, and several changes come in one edit.
+    // Follows the model once control returns to the event loop: a summary may
+    // change while an error unwinds, and several changes come in one edit.
     void ScheduleRefresh();
+    // What a scheduled refresh does; a chart that knows what changed redoes
+    // only that.
+    virtual void Follow() { Refresh(); }
     // The logarithmic scale's entry, then printing and saving.
     void AddCommonActions();
     // Names for rows that pass over repeated and empty ones: the second "A"
@@ -78,7 +81,7 @@ public:
     PriceChart(QWidget& owner, ChartSource source);
 
     // The ranges in the order shown, top to bottom.
-    const std::vector<catalog::PriceRange>& Ranges() const { return ranges_; }
+    std::vector<catalog::PriceRange> Ranges() const;
     // The tooltip of a range (an index into Ranges()): module, low and high
     // with their vendors, every vendor.
     QString BarToolTip(int range) const;
@@ -91,8 +94,21 @@ public:
     void Refresh() override;
 
 private:
-    std::vector<catalog::PriceRange> ranges_;
+    void Follow() override;
+    // Ranges and names again for every module, or for changed_ only.
+    void Rebuild(bool all);
+
+    const catalog::PriceRange& Range(int row) const { return *shown_[static_cast<std::size_t>(row)]; }
+
+    // The rows' ranges, in byModule_.
+    std::vector<const catalog::PriceRange*> shown_;
     bool catalogOrder_ = false;
+    // Per module, what the chart last read of it.
+    std::vector<std::optional<catalog::PriceRange>> byModule_;
+    std::vector<QString> names_;
+    // The modules changed since the last rebuild; all of them after a reset.
+    int changedFirst_ = -1, changedLast_ = -1;
+    bool changedAll_ = true;
 };
 
 // One module's offers as bars from zero labelled with their vendors, in list
