@@ -1,209 +1,17 @@
 #include "pictures/PictureLoader.h"
 
 #include "pictures/PictureCache.h"
-
-#include "catalog/Picture.h"
+#include "pictures/PictureFit.h"
+#include "pictures/PixelBlocks.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
-#include <QPainter>
 #include <QPointer>
 
 #include <algorithm>
-#include <new>
 #include <utility>
 
 namespace {
-
-// Pixel memory of pictures that have gone, kept for the next ones: pages
-// fresh from the system cost more to fault in than the decode that fills them.
-// Images hand their block back from whatever thread drops them last.
-class PixelBlocks {
-public:
-    static PixelBlocks& Instance()
-    {
-        // Never destroyed: an image may outlive every static, and give back
-        // its block after them.
-        static PixelBlocks* blocks = new PixelBlocks;
-        return *blocks;
-    }
-
-    // A Format_RGB32 image whose pixels are not initialised; null when there
-    // is no memory for it.
-    QImage Image(int width, int height)
-    {
-        const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-        Block* block = Take(bytes);
-        if (block == nullptr)
-            return {};
-        {
-            QMutexLocker lock(&mutex_);
-            // The sizes the next pictures most likely want: a decode's and a fit's.
-            if (std::find(recent_.begin(), recent_.end(), bytes) == recent_.end()) {
-                recent_.insert(recent_.begin(), bytes);
-                if (recent_.size() > 2)
-                    recent_.pop_back();
-            }
-        }
-        return QImage(block->Pixels(), width, height, static_cast<qsizetype>(width) * 4, QImage::Format_RGB32,
-                      &PixelBlocks::Release, block);
-    }
-
-    // Readies a block of each recently wanted size that has none kept, its
-    // pages touched once: on some systems faulting fresh pages in costs as
-    // much as the decode that fills them, so the next picture should not.
-    void WarmUp()
-    {
-        std::vector<std::size_t> wanted;
-        {
-            QMutexLocker lock(&mutex_);
-            std::size_t room = kKeptBytes - keptBytes_;
-            for (const std::size_t bytes : recent_) {
-                const bool kept = std::any_of(kept_.begin(), kept_.end(), [bytes](const Block* block) {
-                    return Suits(*block, bytes);
-                });
-                if (!kept && bytes <= room) {
-                    wanted.push_back(bytes);
-                    room -= bytes;
-                }
-            }
-        }
-        for (const std::size_t bytes : wanted) {
-            Block* block = Allocate(bytes);
-            if (block == nullptr)
-                return;
-            volatile uchar* pixels = block->Pixels();
-            for (std::size_t offset = 0; offset < bytes; offset += 4096)
-                pixels[offset] = 0;
-            Release(block);
-        }
-    }
-
-private:
-    struct alignas(64) Block {
-        std::size_t capacity;
-        uchar* Pixels() { return reinterpret_cast<uchar*>(this + 1); }
-    };
-
-    // Kept at most; a decode and a fit of a photograph for a large control
-    // together are about 6 MiB.
-    static constexpr std::size_t kKeptBytes = 16u * 1024u * 1024u;
-
-    Block* Take(std::size_t bytes)
-    {
-        {
-            QMutexLocker lock(&mutex_);
-            // The smallest kept block that is large enough and not wasteful.
-            auto best = kept_.end();
-            for (auto it = kept_.begin(); it != kept_.end(); ++it)
-                if (Suits(**it, bytes) && (best == kept_.end() || (*it)->capacity < (*best)->capacity))
-                    best = it;
-            if (best != kept_.end()) {
-                Block* block = *best;
-                keptBytes_ -= block->capacity;
-                kept_.erase(best);
-                return block;
-            }
-        }
-        return Allocate(bytes);
-    }
-
-    // Large enough and not wasteful.
-    static bool Suits(const Block& block, std::size_t bytes)
-    {
-        return block.capacity >= bytes && block.capacity <= bytes + bytes / 2;
-    }
-
-    static Block* Allocate(std::size_t bytes)
-    {
-        void* memory = ::operator new(sizeof(Block) + bytes, std::align_val_t {alignof(Block)}, std::nothrow);
-        if (memory == nullptr)
-            return nullptr;
-        return new (memory) Block {bytes};
-    }
-
-    static void Release(void* info)
-    {
-        auto* block = static_cast<Block*>(info);
-        PixelBlocks& blocks = Instance();
-        {
-            QMutexLocker lock(&blocks.mutex_);
-            if (block->capacity <= kKeptBytes) {
-                // Make room by dropping the oldest.
-                while (!blocks.kept_.empty() && blocks.keptBytes_ + block->capacity > kKeptBytes) {
-                    Block* oldest = blocks.kept_.front();
-                    blocks.kept_.erase(blocks.kept_.begin());
-                    blocks.keptBytes_ -= oldest->capacity;
-                    Free(oldest);
-                }
-                blocks.kept_.push_back(block);
-                blocks.keptBytes_ += block->capacity;
-                return;
-            }
-        }
-        Free(block);
-    }
-
-    static void Free(Block* block) { ::operator delete(block, std::align_val_t {alignof(Block)}); }
-
-    QMutex mutex_;
-    std::vector<Block*> kept_; // oldest first
-    std::size_t keptBytes_ = 0;
-    std::vector<std::size_t> recent_; // sizes lately taken, newest first
-};
-
-// Decodes straight into the image's own buffer; null when nothing decodes.
-QImage Decode(const std::string& path, QSize target, int& scale)
-{
-    QImage image;
-    const catalog::DecodedPicture decoded
-        = catalog::DecodePictureInto(path, target.width(), target.height(), [&image](int width, int height) {
-              image = PixelBlocks::Instance().Image(width, height);
-              if (image.isNull())
-                  return catalog::PixelBuffer {};
-              return catalog::PixelBuffer {image.bits(), static_cast<std::ptrdiff_t>(image.bytesPerLine())};
-          });
-    scale = decoded.scaleNumerator;
-    return decoded.width > 0 ? image : QImage();
-}
-
-// The picture stretched to fit.size, marked with fit.ratio.
-QImage Fitted(QImage& decoded, const PictureLoader::Fit& fit)
-{
-    if (decoded.isNull())
-        return {};
-    if (decoded.size() == fit.size) {
-        // Marking the decode itself, before it is shared, costs no copy.
-        if (decoded.devicePixelRatio() != fit.ratio)
-            decoded.setDevicePixelRatio(fit.ratio);
-        return decoded;
-    }
-    QImage fitted;
-    if (fit.size.width() * 2 >= decoded.width() && fit.size.height() * 2 >= decoded.height()) {
-        // At most halved, as from a decode at the covering scale: bilinear
-        // filtering loses nothing, and it can draw into kept memory.
-        fitted = PixelBlocks::Instance().Image(fit.size.width(), fit.size.height());
-        if (fitted.isNull())
-            return {};
-        if (decoded.format() == QImage::Format_RGB32) {
-            // On this worker alone: the painter spreads a large drawing over
-            // the toolkit's own threads, which take the cores from the window.
-            catalog::StretchPixels(std::as_const(decoded).bits(), decoded.width(), decoded.height(),
-                                   decoded.bytesPerLine(), {fitted.bits(), fitted.bytesPerLine()},
-                                   fit.size.width(), fit.size.height());
-        } else {
-            QPainter painter(&fitted);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(QRect(QPoint(0, 0), fit.size), decoded);
-        }
-    } else {
-        // Shrunk further: averaged over the pixels each one covers.
-        fitted = decoded.scaled(fit.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    fitted.setDevicePixelRatio(fit.ratio);
-    return fitted;
-}
 
 void AddFit(std::vector<PictureLoader::Fit>& fits, const PictureLoader::Fit& fit)
 {
@@ -496,7 +304,7 @@ void PictureLoader::Run()
 
         if (decoded.isNull()) {
             ++decodes_;
-            result.decoded = decoded = Decode(path, target, result.scale);
+            result.decoded = decoded = DecodePicture(path, target, result.scale);
         }
 
         lock.relock();
@@ -505,9 +313,9 @@ void PictureLoader::Run()
         lock.unlock();
 
         for (const Fit& fit : fits)
-            result.fitted.emplace_back(fit, Fitted(decoded, fit));
+            result.fitted.emplace_back(fit, FitPicture(decoded, fit.size, fit.ratio));
         if (!result.decoded.isNull())
-            result.decoded = decoded; // as marked by Fitted
+            result.decoded = decoded; // as marked by FitPicture
 
         lock.relock();
         if (job->startedAsPrefetch)
