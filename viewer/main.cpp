@@ -109,5 +109,5 @@ int main(int argc, char* argv[])
     QTimer::singleShot(0, &Tek, [&Tek, notices] { ShowSessionNotices(&Tek, notices); });
     // After a crash, its question comes over the shown window.
     InstallRecovery(Tek);
-    return QApplication::exec();
+    return RunSession(Tek);
 }

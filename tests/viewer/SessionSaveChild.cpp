@@ -2,10 +2,11 @@
 // component list given, makes the edits named on its command line, installs
 // the session-end save as the program does, prints "ready" and runs the event
 // loop until a termination request ends it.
-//   SessionSaveChild LIST NOTICES [journal | memo:INDEX:TEXT | price:INDEX:VENDOR:PRICE | dialog | exit | close]...
+//   SessionSaveChild LIST NOTICES [journal | ask | memo:INDEX:TEXT | price:INDEX:VENDOR:PRICE | dialog | exit | close]...
 // NOTICES is the file the session end's notices are kept in; journal keeps
 // the recovery journal as the program does, answering its question with
-// Recover; dialog opens the vendor dialog once ready; exit ends the event
+// Recover (with ask, the question stays open until the event loops end, as
+// a message box's does); dialog opens the vendor dialog once ready; exit ends the event
 // loop as a quit from outside the window would; close closes the window.
 #include "sheet/ModuleSheet.h"
 #include "sheet/Unit1.h"
@@ -16,6 +17,7 @@
 #include "ui/ErrorReport.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -35,6 +37,15 @@ int main(int argc, char** argv)
     InstallSessionSave(window, arguments.takeFirst());
     if (arguments.contains(QLatin1String("journal"))) {
         RecoveryJournal::AskRecovery = [](TTek&, const QString&) { return RecoveryChoice::Recover; };
+        if (arguments.contains(QLatin1String("ask")))
+            RecoveryJournal::AskRecovery = [](TTek&, const QString&) {
+                // Open as a message box is, until an event loop's end closes it.
+                std::printf("asking\n");
+                std::fflush(stdout);
+                QEventLoop question;
+                question.exec();
+                return RecoveryChoice::Recover;
+            };
         InstallRecovery(window);
     }
 
@@ -71,5 +82,5 @@ int main(int argc, char** argv)
             dialog.Execute(vendor, price);
         }
     });
-    return app.exec();
+    return RunSession(window);
 }

@@ -118,6 +118,22 @@ void tst_SessionSave::killedEditsAreRecovered()
     QVERIFY(fixture::ReadFile(catalog.DiscPath("A")).isNull());
     QCOMPARE(fixture::ReadFile(catalog.DiscPath("B")), QByteArray("old"));
 
+    // A termination request while the question is open ends the program and
+    // leaves the journal for the next start.
+    QProcess asked;
+    asked.setProcessEnvironment(environment);
+    asked.start(QStringLiteral(SESSION_SAVE_CHILD), {catalog.ListPath(), notices, "journal", "ask"});
+    QVERIFY(asked.waitForStarted());
+    QVERIFY(asked.waitForReadyRead(30000));
+    QCOMPARE(asked.readAllStandardOutput(), QByteArray("asking\n"));
+    QCOMPARE(::kill(static_cast<pid_t>(asked.processId()), SIGTERM), 0);
+    QVERIFY(asked.waitForFinished(30000));
+    QCOMPARE(asked.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(asked.exitCode(), 0);
+    QCOMPARE(asked.readAllStandardOutput(), QByteArray());
+    QVERIFY(fixture::ReadFile(catalog.DiscPath("A")).isNull());
+    QCOMPARE(journals().size(), 1);
+
     // The next start recovers (the child answers Recover) and closes.
     QProcess next;
     next.setProcessEnvironment(environment);

@@ -2,6 +2,7 @@
 
 #include "sheet/SheetText.h"
 #include "window/Main.h"
+#include "window/SessionSave.h"
 
 #include "catalog/Errors.h"
 #include "platform/CanonicalPath.h"
@@ -209,9 +210,19 @@ void RecoveryJournal::Offer()
                                  .arg(files.size())
                                  .arg(when);
     for (;;) {
-        switch (AskRecovery(window_, question)) {
+        // While the question is open the journal is left as it is: a save at
+        // a termination request must not take it for saved.
+        offering_ = true;
+        const RecoveryChoice choice = AskRecovery(window_, question);
+        offering_ = false;
+        // Ended while asking: the journal stays for the next start.
+        if (SessionEnding(window_))
+            return;
+        switch (choice) {
         case RecoveryChoice::ShowFiles:
             ShowRecoveryFiles(window_, files);
+            if (SessionEnding(window_))
+                return;
             continue;
         case RecoveryChoice::Discard:
             AllSaved();
@@ -287,7 +298,7 @@ void RecoveryJournal::Poll()
 
 void RecoveryJournal::WriteNow()
 {
-    if (!Holding())
+    if (!Holding() || offering_)
         return;
     // What was typed into a memo is in the model only once committed.
     window_.CommitSheets();
@@ -306,7 +317,7 @@ void RecoveryJournal::WriteNow()
 
 void RecoveryJournal::AllSaved()
 {
-    if (!Holding())
+    if (!Holding() || offering_)
         return;
     journaled_ = window_.Model.revision;
     Flush();

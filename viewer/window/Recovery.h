@@ -106,6 +106,7 @@ private:
     QString failure_;   // why edits cannot be journaled now; empty while they are
     bool warned_ = false;  // the user was told of the failure
     bool offered_ = false; // a journal left behind was looked for
+    bool offering_ = false; // its question is open
     QElapsedTimer sinceRetry_;
     std::unique_ptr<QLockFile> lock_;
     QTimer* poll_ = nullptr;

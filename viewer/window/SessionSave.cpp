@@ -20,6 +20,7 @@ class SessionSave : public QObject {
 public:
     SessionSave(TTek& window, const QString& notices) : QObject(&window), window_(window), notices_(notices)
     {
+        setObjectName(QStringLiteral("SessionSave"));
         connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { SaveForTheEnd(); });
         connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
             // A visible window was not closed through FormClose, so its edits
@@ -36,6 +37,9 @@ public:
             });
         }
     }
+
+    bool Ended() const { return ended_; }
+    int ExitCode() const { return exitCode_; }
 
 private:
     // One end of the session asks more than once (Windows: WM_QUERYENDSESSION
@@ -84,15 +88,17 @@ private:
 
     void Terminate()
     {
-        const bool saved = SaveForTheEnd();
+        // Set first: what the save runs (the journal) must know it.
         ended_ = true;
+        exitCode_ = SaveForTheEnd() ? 0 : 1;
         // Leaves every event loop, a modal dialog's included.
-        QCoreApplication::exit(saved ? 0 : 1);
+        QCoreApplication::exit(exitCode_);
     }
 
     TTek& window_;
     QString notices_;
     bool ended_ = false;
+    int exitCode_ = 0;
     bool savedForTheEnd_ = false;
     bool lastSaved_ = true;
 };
@@ -102,4 +108,27 @@ private:
 void InstallSessionSave(TTek& window, const QString& notices)
 {
     new SessionSave(window, notices);
+}
+
+namespace {
+
+const SessionSave* Of(const TTek& window)
+{
+    return window.findChild<SessionSave*>(QStringLiteral("SessionSave"), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+bool SessionEnding(const TTek& window)
+{
+    const SessionSave* save = Of(window);
+    return save != nullptr && save->Ended();
+}
+
+int RunSession(TTek& window)
+{
+    const SessionSave* save = Of(window);
+    if (save != nullptr && save->Ended())
+        return save->ExitCode();
+    return QApplication::exec();
 }

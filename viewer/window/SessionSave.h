@@ -19,3 +19,12 @@ class TTek;
 // With notices, each line of the report is also kept in that file
 // (KeepSessionNotice) for the next start to show.
 void InstallSessionSave(TTek& window, const QString& notices = QString());
+
+// True once a termination request ended the program's event loops: what
+// runs inside one then (the question after a crash) must change nothing.
+bool SessionEnding(const TTek& window);
+
+// Runs the program's event loop; but when a termination request came before
+// it (during the question after a crash, which is asked before the loop
+// runs), returns the exit code that request ended with.
+int RunSession(TTek& window);
