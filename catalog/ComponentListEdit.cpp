@@ -2,7 +2,9 @@
 
 #include "CatalogPaths.h"
 #include "CommaText.h"
+#include "LineFile.h"
 
+#include "platform/FileRename.h"
 #include "platform/Paths.h"
 
 namespace catalog {
@@ -103,7 +105,12 @@ std::string FoldCase(std::string_view text)
 
 std::string Quoted(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 const std::u16string kCrLf = u"\r\n";
@@ -533,6 +540,69 @@ std::string ComponentListText::SetTitle(std::string_view title) const
 std::string NewComponentList(std::string_view title)
 {
     return ComponentListText(std::string_view()).SetTitle(title);
+}
+
+EListChanged::EListChanged(const std::string& path)
+    : EEditRefused("The component list " + path + " was changed by another program since it was read")
+{
+}
+
+HeldList ReadHeldList(const std::string& path)
+{
+    HeldList held;
+    held.path = path;
+    held.bytes = ReadFileBytes(path, kComponentListBudget, held.identity);
+    return held;
+}
+
+void WriteHeldList(HeldList& held, const std::string& bytes)
+{
+    if (platform::IdentityOf(held.path) != held.identity) {
+        platform::FileIdentity now;
+        std::string there;
+        try {
+            there = ReadFileBytes(held.path, kComponentListBudget, now);
+        } catch (const Exception&) {
+            throw EListChanged(held.path);
+        }
+        if (there != held.bytes)
+            throw EListChanged(held.path);
+    }
+    WriteFileBytes(held.path, bytes);
+    held.bytes = bytes;
+    held.identity = platform::IdentityOf(held.path);
+}
+
+void RenameModuleFiles(const std::string& catalogDir, const std::string& from, const std::string& to)
+{
+    const ModulePaths old = MakeModulePaths(catalogDir, from);
+    const ModulePaths renamed = MakeModulePaths(catalogDir, to);
+    if (!old.namesFiles || !renamed.namesFiles)
+        return;
+    struct Move {
+        std::string from;
+        std::string to;
+    };
+    std::vector<Move> moves;
+    for (const auto& [source, target] : {std::pair {old.picture, renamed.picture},
+                                         std::pair {old.description, renamed.description},
+                                         std::pair {old.prices, renamed.prices}}) {
+        if (!platform::NamesAnything(source))
+            continue;
+        // On a file system that folds case, a new name in another case is
+        // the file itself.
+        if (platform::NamesAnything(target) && platform::IdentityOf(target) != platform::IdentityOf(source))
+            throw EEditRefused(target + " is there already, so the module's files keep their names (move that "
+                               "file away first)");
+        moves.push_back(Move {source, target});
+    }
+    for (std::size_t done = 0; done < moves.size(); ++done) {
+        if (platform::RenameNew(moves[done].from, moves[done].to) == platform::RenameResult::Ok)
+            continue;
+        for (std::size_t back = done; back-- > 0;)
+            platform::RenameNew(moves[back].to, moves[back].from);
+        throw EFCreateError(moves[done].to);
+    }
 }
 
 } // namespace catalog

@@ -12,6 +12,8 @@
 #include "Errors.h"
 #include "TextEncoding.h"
 
+#include "platform/FileSystem.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -150,5 +152,36 @@ private:
 // The bytes of a new component list holding only the title (UTF-8, CR LF).
 // Throws EEditRefused as CheckTitle does.
 std::string NewComponentList(std::string_view title);
+
+// "The component list <path> was changed by another program since it was
+// read": an edit that would write over that change is refused.
+class EListChanged : public EEditRefused {
+public:
+    explicit EListChanged(const std::string& path);
+};
+
+// The component list as the program last read or wrote it.
+struct HeldList {
+    std::string path;
+    std::string bytes;
+    platform::FileIdentity identity;
+};
+
+// Reads the list at path within its budget. Throws as ReadFileBytes.
+HeldList ReadHeldList(const std::string& path);
+
+// Replaces the list by bytes through the atomic replace, unless it changed on
+// disk since held was read or written: then EListChanged and nothing is
+// written. A list whose bytes are still held's (saved again unchanged) is no
+// change. Afterwards held holds bytes and what the file is now. Undoing an
+// edit is writing its earlier bytes so. Throws as WriteFileBytes.
+void WriteHeldList(HeldList& held, const std::string& bytes);
+
+// Renames a module's picture, description and price file, those there are,
+// from the module name from to to (names as they form paths): all or none.
+// Refuses with EEditRefused, renaming nothing, when a file of the new name is
+// there already. When one cannot be renamed, those renamed before it get
+// their names back and EFCreateError names the file that could not be made.
+void RenameModuleFiles(const std::string& catalogDir, const std::string& from, const std::string& to);
 
 } // namespace catalog
