@@ -2,6 +2,7 @@
 
 #include "pictures/PictureView.h"
 #include "sheet/GridLines.h"
+#include "sheet/MemoEdit.h"
 #include "sheet/PriceListModel.h"
 #include "sheet/SheetSplitter.h"
 #include "sheet/SheetText.h"
@@ -95,7 +96,7 @@ ModuleSheet::ModuleSheet(SheetEvents& events, catalog::Catalog& model, int modul
     split2->setChildrenCollapsible(false);
     sideLayout->addWidget(split2);
 
-    Memo = new QPlainTextEdit;
+    Memo = new MemoEdit;
     Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

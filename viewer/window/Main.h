@@ -18,6 +18,7 @@
 #pragma once
 
 #include "catalog/Catalog.h"
+#include "sheet/MemoEdit.h"
 #include "sheet/SheetEvents.h"
 #include "sheet/SheetState.h"
 
@@ -79,7 +80,7 @@ public:
 
     // The most characters a description memo takes; a longer description
     // fails with EInvalidOperation ("Text exceeds memo capacity").
-    static constexpr int MemoCapacity = 4 * 1024 * 1024;
+    static constexpr int MemoCapacity = sheet::MemoCapacity;
     // Caption of the category page made for "Tab" records that come before
     // any "Page" record.
     static constexpr const char* UnfiledCategory = QT_TR_NOOP("Modules");
