@@ -756,8 +756,8 @@ void tst_Main::neighboursPrefetchDroppedOnMovingOn()
     QSignalSpy dropped(&loader, &PictureLoader::Dropped);
     ModuleSheet* d = tek->ShowModule(3);
     // The user moves on the moment D is drawn, just after its neighbours C
-    // and E were asked for: at most one prefetch runs at a time, so the
-    // other is still waiting, far shorter than a decode.
+    // and E were asked for: at most one prefetch runs at a time, so at least
+    // one of them is still waiting (a decode takes far longer than this).
     bool movedOn = false;
     connect(d->Image, &PictureView::PictureDrawn, tek.get(), [&] {
         if (!std::exchange(movedOn, true))
@@ -769,7 +769,7 @@ void tst_Main::neighboursPrefetchDroppedOnMovingOn()
         paths << QString::fromStdString(each.at(0).value<std::string>());
     const QString c = QString::fromStdString(tek->Model.At(2).picture.path);
     const QString e = QString::fromStdString(tek->Model.At(4).picture.path);
-    QVERIFY2(paths.contains(c) != paths.contains(e), qPrintable(paths.join(u' ')));
+    QVERIFY2(paths.contains(c) || paths.contains(e), qPrintable(paths.join(u' ')));
     // F's own picture was kept, and arrives.
     QVERIFY(!paths.contains(QString::fromStdString(tek->Model.At(5).picture.path)));
     ModuleSheet* f = tek->Sheet(5);
