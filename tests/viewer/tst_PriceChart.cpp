@@ -119,7 +119,8 @@ void tst_PriceChart::contextMenusLeaveTheWindowAsItWas()
     QCOMPARE(MenuCaptions(tek.InfoList), (QStringList{QStringLiteral("Price Chart…"),
                                                       QStringLiteral("Export Summary as CSV…"),
                                                       QStringLiteral("Print Catalog…"),
-                                                      QStringLiteral("Export Catalog as PDF…")}));
+                                                      QStringLiteral("Export Catalog as PDF…"),
+                                                      QStringLiteral("Check Catalog…")}));
     ModuleSheet* sheet = window.Sheet(Three);
     QCOMPARE(sheet->PriceList->contextMenuPolicy(), Qt::ActionsContextMenu);
     QCOMPARE(MenuCaptions(sheet->PriceList), QStringList{QStringLiteral("Offers Chart…")});

@@ -2,6 +2,7 @@
 // charts, the export and printing, which add nothing else to the window.
 #include "window/Main.h"
 
+#include "check/CheckWindow.h"
 #include "sheet/ModuleSheet.h"
 
 #include "ui/ErrorReport.h"
@@ -36,6 +37,15 @@ void TTek::AddInfoListMenu()
     AddAction(*InfoList, tr("Export Summary as CSV…"), [this] { ExportSummaryCsv(); });
     AddAction(*InfoList, tr("Print Catalog…"), [this] { PrintCatalog(); });
     AddAction(*InfoList, tr("Export Catalog as PDF…"), [this] { ExportCatalogPdf(); });
+    AddSeparator(*InfoList);
+    AddAction(*InfoList, tr("Check Catalog…"), [this] {
+        catalog::CheckOptions options;
+        options.descriptionCapacity = MemoCapacity;
+        check::ShowCheckWindow(*this, Model.file, options, [this](int module) {
+            if (module < Model.ModuleCount())
+                ShowModule(module);
+        });
+    });
 }
 
 void TTek::AddPriceListMenu(ModuleSheet& sheet)
