@@ -7,6 +7,7 @@
 #include "Errors.h"
 #include "LineFile.h"
 #include "Number.h"
+#include "ReadAhead.h"
 
 #include "platform/Paths.h"
 
@@ -14,77 +15,77 @@
 #include <ctime>
 
 namespace catalog {
+
+// Held open while a catalog loads, so each folder's path is looked up once.
+// Read from every reading thread at once; nothing in it changes meanwhile.
+struct Catalog::ModuleFolders {
+    platform::OpenFolder pictures;
+    platform::OpenFolder descriptions;
+    platform::OpenFolder prices;
+};
+
+// What was read of one module's three files, before the model takes it. Each
+// file is nothing when absent, its content, or the error its reading gave;
+// after an error the later files are not read, as loading stops there.
+struct Catalog::ModuleRead {
+    std::exception_ptr pictureError;
+    std::optional<PictureSize> picture;
+
+    std::exception_ptr descriptionError;
+    std::optional<FileText> description; // its text with line breaks made CR LF
+    bool descriptionTooLong = false;
+    platform::FileIdentity descriptionIdentity;
+
+    std::exception_ptr pricesError; // of the reading, or of a line without fields
+    std::optional<FileText> prices;  // its text is empty: the lines are in offers
+    OfferList offers;
+    platform::FileIdentity pricesIdentity;
+};
+
 namespace {
 
-// Each load below reads its file if there is one: a missing file leaves it
-// Absent. Every file is opened once, its absence told by the open itself.
-void LoadPicture(Module& module, const platform::OpenFolder& folder)
+// Each read below reads its file if there is one: a missing file is nothing.
+// Every file is opened once, its absence told by the open itself. They run
+// on the reading threads and touch nothing but what they are given.
+std::optional<FileText> ReadDescription(const std::string& path, const platform::OpenFolder& folder,
+                                        std::size_t capacity, bool& tooLong, platform::FileIdentity& identity)
 {
-    const std::optional<PictureSize> read = ReadPictureHeaderIfPresent(folder, module.picture.path);
-    if (!read) {
-        module.picture.state = LoadState::Absent;
-        return;
-    }
-    const PictureSize size = *read;
-    module.pictureSize = size;
-    module.aspectRatio = AspectRatioOf(size);
-    module.picture.state = LoadState::Whole;
+    std::optional<std::string> bytes = ReadFileBytesIfPresent(folder, path, kDescriptionBudget, identity);
+    if (!bytes)
+        return std::nullopt;
+    FileText read = DecodeFile(std::move(*bytes));
+    read.text = NormalizeLineBreaks(read.text);
+    tooLong = Utf16Length(read.text) > capacity;
+    return read;
 }
 
-// What was shown of a file that was read: all of it, or only a part, which
-// must never be written over the whole.
-void MarkRead(ModuleFile& file, const FileText& read, const platform::FileIdentity& identity)
+// The offers of a price file; a line without fields leaves its (empty) row
+// behind and ends the reading with failed.
+std::optional<FileText> ReadPrices(const std::string& path, const platform::OpenFolder& folder, OfferList& offers,
+                                   platform::FileIdentity& identity, std::exception_ptr& failed)
 {
-    file.identity = identity;
-    file.state = read.cut.empty() ? LoadState::Whole : LoadState::Cut;
-    file.reason = read.cut;
-}
-
-void LoadDescription(Module& module, const LoadOptions& options, const platform::OpenFolder& folder)
-{
-    platform::FileIdentity identity;
-    std::optional<std::string> bytes = ReadFileBytesIfPresent(folder, module.description.path, kDescriptionBudget, identity);
-    if (!bytes) {
-        module.description.state = LoadState::Absent;
-        return;
-    }
-    const FileText read = DecodeFile(*bytes);
-    std::string text = NormalizeLineBreaks(read.text);
-    if (Utf16Length(text) > options.descriptionCapacity)
-        throw EInvalidOperation();
-    module.descriptionText = std::move(text);
-    module.descriptionEncoding = read.encoding;
-    MarkRead(module.description, read, identity);
-}
-
-void LoadPrices(Module& module, const platform::OpenFolder& folder)
-{
-    platform::FileIdentity identity;
-    std::optional<std::string> bytes = ReadFileBytesIfPresent(folder, module.prices.path, kPriceFileBudget, identity);
-    if (!bytes) {
-        module.prices.state = LoadState::Absent;
-        return;
-    }
-    const FileText read = DecodeFile(std::move(*bytes));
+    std::optional<std::string> bytes = ReadFileBytesIfPresent(folder, path, kPriceFileBudget, identity);
+    if (!bytes)
+        return std::nullopt;
+    FileText read = DecodeFile(std::move(*bytes));
     bytes.reset();
-    module.pricesEncoding = read.encoding;
-    module.prices.identity = identity;
     // Sized once for the whole file: growing by doubling would hold the old
     // and the new block at once.
     const auto breaks = static_cast<std::size_t>(
         std::max(std::count(read.text.begin(), read.text.end(), '\n'), std::count(read.text.begin(), read.text.end(), '\r')));
-    module.offers.reserve(read.text.size(), breaks + 1);
+    offers.reserve(read.text.size(), breaks + 1);
     ForEachLine(read.text, [&](std::string_view line) {
-        // A line without fields still leaves its (empty) row behind.
-        if (module.offers.push_back_line(line) == 0) {
-            module.offers.push_back(PriceRow{""});
+        if (offers.push_back_line(line) == 0) {
+            offers.push_back(PriceRow{""});
             EStringListError error(0);
-            error.SetWhere(static_cast<int>(module.offers.size()), EmptyOfferLineProblem());
-            throw error;
+            error.SetWhere(static_cast<int>(offers.size()), EmptyOfferLineProblem());
+            failed = std::make_exception_ptr(error);
+            return false;
         }
         return true;
     });
-    MarkRead(module.prices, read, identity);
+    read.text = std::string();
+    return read;
 }
 
 // Finds the first offer the summary cannot read and tells error its line.
@@ -109,14 +110,63 @@ void WhereSummaryFailed(const OfferList& offers, Exception& error)
     }
 }
 
+// What was shown of a file that was read: all of it, or only a part, which
+// must never be written over the whole.
+void MarkRead(ModuleFile& file, const FileText& read, const platform::FileIdentity& identity)
+{
+    file.identity = identity;
+    file.state = read.cut.empty() ? LoadState::Whole : LoadState::Cut;
+    file.reason = read.cut;
+}
+
+// Where file names are text (Windows), a name's bytes mean what the
+// component list's encoding says; elsewhere they are the name itself.
+ModulePaths PathsOf(const std::string& dir, TextEncoding encoding, const std::string& name)
+{
+    if constexpr (platform::FileNamesAreText)
+        return MakeModulePaths(dir, DecodeText(name, encoding));
+    else
+        return MakeModulePaths(dir, name);
+}
+
+bool NamesFiles(TextEncoding encoding, const std::string& name)
+{
+    if constexpr (platform::FileNamesAreText)
+        return NamesFile(DecodeText(name, encoding));
+    else
+        return NamesFile(name);
+}
+
 } // namespace
 
-// Held open while a catalog loads, so each folder's path is looked up once.
-struct Catalog::ModuleFolders {
-    platform::OpenFolder pictures;
-    platform::OpenFolder descriptions;
-    platform::OpenFolder prices;
-};
+Catalog::ModuleRead Catalog::ReadModule(std::size_t item, const ModulePaths& paths, const LoadOptions& options,
+                                        const ModuleFolders& folders)
+{
+    if (options.beforeRead)
+        options.beforeRead(item);
+    ModuleRead read;
+    try {
+        read.picture = ReadPictureHeaderIfPresent(folders.pictures, paths.picture);
+    } catch (...) {
+        read.pictureError = std::current_exception();
+        return read;
+    }
+    try {
+        read.description = ReadDescription(paths.description, folders.descriptions, options.descriptionCapacity,
+                                           read.descriptionTooLong, read.descriptionIdentity);
+    } catch (...) {
+        read.descriptionError = std::current_exception();
+        return read;
+    }
+    if (read.descriptionTooLong)
+        return read;
+    try {
+        read.prices = ReadPrices(paths.prices, folders.prices, read.offers, read.pricesIdentity, read.pricesError);
+    } catch (...) {
+        read.pricesError = std::current_exception();
+    }
+    return read;
+}
 
 void Catalog::Load(const std::string& path, const LoadOptions& options)
 {
@@ -132,6 +182,34 @@ void Catalog::Load(const std::string& path, const LoadOptions& options)
         const ModuleFolders folders {platform::OpenFolder(folderPaths.pictures),
                                      platform::OpenFolder(folderPaths.descriptions),
                                      platform::OpenFolder(folderPaths.prices)};
+        // Every module that names files is read as the next item, in file
+        // order: ahead on the readers while the records are taken in one by
+        // one below, or here as each is reached. A name met again is read
+        // again ahead, but only its first module takes what was read.
+        std::optional<ReadAhead<ModulePaths, ModuleRead>> ahead;
+        if (options.readers > 0) {
+            const auto produce = [&bytes, folderDir = dir, listEncoding = encoding](const auto& push) {
+                ForEachRecord(bytes, [&](const TextList& fields) {
+                    if (fields.Count() < 2 || fields.Get(0) != "Tab" || !NamesFiles(listEncoding, fields.Get(1)))
+                        return true;
+                    return push(PathsOf(folderDir, listEncoding, fields.Get(1)));
+                });
+            };
+            ahead.emplace(options.readers, kReadAhead, produce, [&](std::size_t item, const ModulePaths& paths) {
+                return ReadModule(item, paths, options, folders);
+            });
+        }
+        std::size_t nextRead = 0;
+        const ModuleReading reading = [&](const std::string& name, ModulePaths& paths) {
+            const std::size_t item = nextRead++;
+            if (!ahead) {
+                paths = PathsOf(dir, encoding, name);
+                return ReadModule(item, paths, options, folders);
+            }
+            auto taken = ahead->Take(item);
+            paths = std::move(taken.job);
+            return std::move(taken.result);
+        };
         const auto record = [&](const TextList& fields) {
             if (fields.Count() < 2)
                 return true;
@@ -140,7 +218,7 @@ void Catalog::Load(const std::string& path, const LoadOptions& options)
             if (kind == "Page")
                 categories.push_back(Category{value, false, {}});
             else if (kind == "Tab")
-                AddModule(value, options, folders);
+                AddModule(value, reading, nextRead);
             else if (kind == "Title")
                 title = DecodeText(value, encoding);
             return true;
@@ -177,7 +255,7 @@ int& Catalog::SlotOfName(const std::string& name)
     }
 }
 
-void Catalog::AddModule(const std::string& name, const LoadOptions& options, const ModuleFolders& folders)
+void Catalog::AddModule(const std::string& name, const ModuleReading& reading, std::size_t& nextRead)
 {
     if (categories.empty())
         categories.push_back(Category{std::string(), true, {}});
@@ -186,47 +264,7 @@ void Catalog::AddModule(const std::string& name, const LoadOptions& options, con
     Module& module = modules.emplace_back();
     module.name = name;
     module.category = static_cast<int>(categories.size()) - 1;
-    // Where file names are text (Windows), the name's bytes mean what the
-    // component list's encoding says; elsewhere they are the name itself.
-    ModulePaths paths = MakeModulePaths(dir, platform::FileNamesAreText ? DecodeText(name, encoding) : name);
-    module.namesFiles = paths.namesFiles;
-    module.picture.path = std::move(paths.picture);
-    module.description.path = std::move(paths.description);
-    module.prices.path = std::move(paths.prices);
-
-    if (module.namesFiles) {
-        int& last = SlotOfName(name);
-        if (last < 0) {
-            last = index;
-            ++namesHeld_;
-        } else {
-            // The same files again: one text for both, read once. Only the
-            // category tells the two apart.
-            Module& earlier = At(last);
-            const int category = module.category;
-            module = earlier;
-            module.category = category;
-            module.nextSharer = earlier.nextSharer < 0 ? last : earlier.nextSharer;
-            earlier.nextSharer = index;
-            last = index;
-            return;
-        }
-    }
-
-    ModuleFile* current = &module.picture;
-    try {
-        if (module.namesFiles) {
-            LoadPicture(module, folders.pictures);
-            current = &module.description;
-            LoadDescription(module, options, folders.descriptions);
-            current = &module.prices;
-            LoadPrices(module, folders.prices);
-        } else {
-            // Such a name forms no path; its files count as missing.
-            for (ModuleFile* file : {&module.picture, &module.description, &module.prices})
-                file->state = LoadState::Absent;
-        }
-        current = nullptr;
+    const auto summarize = [&] {
         try {
             Summarize(index);
         } catch (Exception& error) {
@@ -234,11 +272,99 @@ void Catalog::AddModule(const std::string& name, const LoadOptions& options, con
             WhereSummaryFailed(module.offers, error);
             throw;
         }
-    } catch (std::exception& error) {
-        if (current != nullptr) {
-            current->reason = error.what();
-            AttachFile(error, current->path);
+    };
+    const auto takePaths = [&module](ModulePaths&& paths) {
+        module.namesFiles = paths.namesFiles;
+        module.picture.path = std::move(paths.picture);
+        module.description.path = std::move(paths.description);
+        module.prices.path = std::move(paths.prices);
+    };
+    if (!NamesFiles(encoding, name)) {
+        // Such a name forms no path (its paths are only for messages); its
+        // files count as missing.
+        takePaths(PathsOf(dir, encoding, name));
+        for (ModuleFile* file : {&module.picture, &module.description, &module.prices})
+            file->state = LoadState::Absent;
+        summarize();
+        return;
+    }
+
+    int& last = SlotOfName(name);
+    if (last >= 0) {
+        // The same files again: one text for both, read once. Only the
+        // category tells the two apart. What was read ahead for it is passed.
+        ++nextRead;
+        Module& earlier = At(last);
+        const int category = module.category;
+        module = earlier;
+        module.category = category;
+        module.nextSharer = earlier.nextSharer < 0 ? last : earlier.nextSharer;
+        earlier.nextSharer = index;
+        last = index;
+        return;
+    }
+    last = index;
+    ++namesHeld_;
+    ModulePaths paths;
+    ModuleRead read;
+    try {
+        read = reading(name, paths);
+    } catch (...) {
+        takePaths(PathsOf(dir, encoding, name));
+        throw;
+    }
+    takePaths(std::move(paths));
+    ApplyRead(module, std::move(read));
+    summarize();
+}
+
+// Takes what was read into the module in the order the files are loaded,
+// throwing the first error met, so the module is left exactly as a load that
+// read its files one by one and stopped there: the failing file and those
+// after it NotRead, whatever was read of them.
+void Catalog::ApplyRead(Module& module, ModuleRead&& read)
+{
+    ModuleFile* current = &module.picture;
+    try {
+        if (read.pictureError)
+            std::rethrow_exception(read.pictureError);
+        if (!read.picture) {
+            module.picture.state = LoadState::Absent;
+        } else {
+            module.pictureSize = *read.picture;
+            module.aspectRatio = AspectRatioOf(*read.picture);
+            module.picture.state = LoadState::Whole;
         }
+
+        current = &module.description;
+        if (read.descriptionError)
+            std::rethrow_exception(read.descriptionError);
+        if (!read.description) {
+            module.description.state = LoadState::Absent;
+        } else {
+            if (read.descriptionTooLong)
+                throw EInvalidOperation();
+            module.descriptionText = std::move(read.description->text);
+            module.descriptionEncoding = read.description->encoding;
+            MarkRead(module.description, *read.description, read.descriptionIdentity);
+        }
+
+        current = &module.prices;
+        if (!read.prices) {
+            if (read.pricesError)
+                std::rethrow_exception(read.pricesError);
+            module.prices.state = LoadState::Absent;
+        } else {
+            module.pricesEncoding = read.prices->encoding;
+            module.prices.identity = read.pricesIdentity;
+            module.offers = std::move(read.offers);
+            if (read.pricesError)
+                std::rethrow_exception(read.pricesError);
+            MarkRead(module.prices, *read.prices, read.pricesIdentity);
+        }
+    } catch (std::exception& error) {
+        current->reason = error.what();
+        AttachFile(error, current->path);
         throw;
     }
 }

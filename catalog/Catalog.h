@@ -26,6 +26,8 @@
 
 namespace catalog {
 
+template <class Job, class Result> class ReadAhead;
+
 enum class LoadState {
     Absent,  // there was no such file when the module was loaded
     Whole,   // read whole (for a picture: its header read)
@@ -101,7 +103,20 @@ struct LoadOptions {
     // and how many it has. Returning false stops loading there as if the list
     // ended (no error): what was read stays.
     std::function<bool(std::size_t done, std::size_t total)> progress;
+    // Threads that read the modules' files ahead of the records being taken
+    // in, each a module at a time. Waiting on storage is what they share out,
+    // not processor time, so there are more than cores: a folder on a
+    // network answers many requests at once about as fast as one.
+    // With none, every file is read as its record is reached.
+    unsigned readers = 16;
+    // Called on a reading thread before a module's files are read, with the
+    // module's number among those that name files (in file order); lets a
+    // test hold one module's reading back.
+    std::function<void(std::size_t module)> beforeRead;
 };
+
+// At most this many modules are read ahead of the record being taken in.
+inline constexpr std::size_t kReadAhead = 64;
 
 // What saving does with a changed file that another program changed (or
 // created) on disk since it was read.
@@ -148,7 +163,9 @@ public:
     // than two fields and other kinds are passed over. The first error stops
     // loading there: it is kept in loadError, everything before it stays, and
     // the failing module keeps what it loaded before the error; its failing
-    // file and those after it are NotRead. Never throws.
+    // file and those after it are NotRead. Never throws. The files are read
+    // ahead on options.readers threads; what is read beyond where loading
+    // stops is dropped, so the model is the same as when read one by one.
     void Load(const std::string& path, const LoadOptions& options = {});
 
     // Editing. Each marks nothing by itself except where it says so; the
@@ -197,7 +214,15 @@ public:
 
 private:
     struct ModuleFolders;
-    void AddModule(const std::string& name, const LoadOptions& options, const ModuleFolders& folders);
+    struct ModuleRead;
+    // Reads a module's files, on any thread; loading takes them in with
+    // ApplyRead on its own.
+    static ModuleRead ReadModule(std::size_t item, const ModulePaths& paths, const LoadOptions& options,
+                                 const ModuleFolders& folders);
+    // What was read of the next module that names files, and its paths.
+    using ModuleReading = std::function<ModuleRead(const std::string& name, ModulePaths& paths)>;
+    void AddModule(const std::string& name, const ModuleReading& reading, std::size_t& nextRead);
+    static void ApplyRead(Module& module, ModuleRead&& read);
     // Calls apply with the module and with every module sharing its files.
     template <class Apply> void ForSharing(int module, Apply apply);
     // Gives the sharers of module its file states, encodings and flags.

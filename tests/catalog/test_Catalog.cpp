@@ -20,8 +20,14 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <mutex>
+#include <tuple>
 #include <iomanip>
 #include <map>
 #include <sstream>
@@ -180,13 +186,46 @@ std::string WithPath(std::string message, const std::string& path)
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
-class CatalogLoadFailure : public ::testing::TestWithParam<FailureCase> {};
+// How the modules' files are read: one by one as each record is reached, or
+// ahead on reading threads with the first module's reading held back until
+// the third one's has begun, so the reads finish out of file order.
+enum class Reading { OneByOne, AheadOutOfOrder };
+
+catalog::LoadOptions ReadingOptions(Reading reading)
+{
+    catalog::LoadOptions options;
+    if (reading == Reading::OneByOne) {
+        options.readers = 0;
+        return options;
+    }
+    options.readers = 2;
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    // A, B and C are the modules 0, 1 and 2.
+    options.beforeRead = [gate](std::size_t module) {
+        std::unique_lock lock(gate->mutex);
+        if (module == 2) {
+            gate->open = true;
+            gate->opened.notify_all();
+        } else if (module == 0) {
+            gate->opened.wait_for(lock, std::chrono::seconds(10), [&] { return gate->open; });
+        }
+    };
+    return options;
+}
+
+class CatalogLoadFailure : public ::testing::TestWithParam<std::tuple<FailureCase, Reading>> {};
 
 // Loading stops at the first error; the failing module keeps what it loaded,
-// and its failing file and those after it are not read.
+// and its failing file and those after it are not read, however far the
+// reading ran ahead; saving everything afterwards writes none of them.
 TEST_P(CatalogLoadFailure, StopsAndMarksWhatWasNotRead)
 {
-    const FailureCase& c = GetParam();
+    const FailureCase& c = std::get<0>(GetParam());
     if (!testsupport::HasPosixFileKinds && (c.make == Make::Fifo || c.make == Make::LinkToZero))
         GTEST_SKIP() << "no FIFOs or /dev/zero here";
     CatalogFolder folder;
@@ -198,8 +237,14 @@ TEST_P(CatalogLoadFailure, StopsAndMarksWhatWasNotRead)
     }
     MakeFile(folder, c.file, c.make, c.bytes);
     const std::string message = WithPath(c.message, folder.File(c.file));
+    const std::vector<std::string> unread {"Pictures/C.jpg", "Disc/C.txt", "Prices/C.txt"};
+    std::map<std::string, platform::FileIdentity> before;
+    for (const std::string& relative : unread)
+        before[relative] = platform::IdentityOf(folder.File(relative));
+    for (const char* relative : {"Pictures/B.jpg", "Disc/B.txt", "Prices/B.txt"})
+        before[relative] = platform::IdentityOf(folder.File(relative));
     catalog::Catalog model;
-    catalog::LoadOptions options;
+    catalog::LoadOptions options = ReadingOptions(std::get<1>(GetParam()));
     options.descriptionCapacity = 100;
     model.Load(folder.List(), options);
 
@@ -225,6 +270,20 @@ TEST_P(CatalogLoadFailure, StopsAndMarksWhatWasNotRead)
     // that names it already needs nothing more.
     const bool named = message.find(folder.File(c.file)) != std::string::npos;
     EXPECT_EQ(ErrorFile(model.loadError), named ? "" : folder.File(c.file));
+
+    const std::vector<std::pair<std::string, const catalog::ModuleFile*>> filesOfB {
+        {"Pictures/B.jpg", &b.picture}, {"Disc/B.txt", &b.description}, {"Prices/B.txt", &b.prices}};
+    for (int module = 0; module < model.ModuleCount(); ++module) {
+        model.SetDescription(module, "edited");
+        model.MarkPricesChanged(module);
+    }
+    model.SaveChanges();
+    for (const auto& [relative, loaded] : filesOfB)
+        if (loaded->state == LoadState::NotRead) {
+            EXPECT_EQ(platform::IdentityOf(folder.File(relative)), before[relative]) << relative;
+        }
+    for (const std::string& relative : unread)
+        EXPECT_EQ(platform::IdentityOf(folder.File(relative)), before[relative]) << relative;
 }
 
 const LoadState Whole = LoadState::Whole;
@@ -232,7 +291,7 @@ const LoadState NotRead = LoadState::NotRead;
 
 INSTANTIATE_TEST_SUITE_P(
     Causes, CatalogLoadFailure,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         FailureCase {"pictureNotAJpeg", "Pictures/B.jpg", "not a jpeg", "JPEG error #" + std::to_string(JERR_NO_SOI),
                      {NotRead, NotRead, NotRead}, 0},
         FailureCase {"pictureEmpty", "Pictures/B.jpg", "", "Division by zero", {NotRead, NotRead, NotRead}, 0},
@@ -254,7 +313,39 @@ INSTANTIATE_TEST_SUITE_P(
                      {Whole, Whole, NotRead}, 0, Make::Fifo},
         FailureCase {"pricesOverBudget", "Prices/B.txt", "", "Cannot open file <path>: larger than 16 MiB",
                      {Whole, Whole, NotRead}, 0, Make::OverBudget}),
-    [](const auto& info) { return info.param.name; });
+                       ::testing::Values(Reading::OneByOne, Reading::AheadOutOfOrder)),
+    [](const auto& info) {
+        return std::get<0>(info.param).name
+            + (std::get<1>(info.param) == Reading::OneByOne ? "_oneByOne" : "_aheadOutOfOrder");
+    });
+
+// A Stop at the progress ends loading there without an error, with what was
+// taken in; the reading ran no further ahead than its bound.
+TEST(CatalogLoad, StopAtProgressEndsTheReading)
+{
+    CatalogFolder folder;
+    std::string list = "Page,P\r\n";
+    for (int module = 0; module < 400; ++module)
+        list += "Tab,M" + std::to_string(module) + "\r\n";
+    folder.Write("List.Tek", list);
+    folder.Write("Prices/M0.txt", "V,7\r\n");
+    for (const unsigned readers : {0u, 16u}) {
+        std::atomic<int> reads {0};
+        catalog::LoadOptions options;
+        options.readers = readers;
+        options.beforeRead = [&reads](std::size_t) { ++reads; };
+        options.progress = [](std::size_t done, std::size_t total) {
+            EXPECT_EQ(total, 401u);
+            return done < 3;
+        };
+        catalog::Catalog model;
+        model.Load(folder.List(), options);
+        EXPECT_FALSE(model.loadError);
+        ASSERT_EQ(model.ModuleCount(), 2) << readers;
+        EXPECT_EQ(model.At(0).offers.size(), 1u);
+        EXPECT_LE(reads, readers == 0 ? 2 : 2 + static_cast<int>(catalog::kReadAhead)) << readers;
+    }
+}
 
 TEST(CatalogLoad, UnreadableList)
 {
