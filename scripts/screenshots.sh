@@ -7,6 +7,9 @@
 #   docs/screenshots/vendor-dialog.png  the vendor dialog over the sheet (Return on an offer)
 #   docs/screenshots/find-bar.png       the find bar (Ctrl+F, a search text, Return)
 #   docs/screenshots/price-chart.png    the price chart (the Info list's context menu)
+#   docs/screenshots/{price,offers}-chart{,-dark}.png  both charts in the style's
+#                                       light palette and a dark one, drawn by
+#                                       the charts themselves (bench_Charts)
 #   docs/screenshots/pdinstall.png      pdInstall, with the sample in Documents/Tektronix
 # Installs what is missing (Xvfb, xdotool, ImageMagick) and builds a Release
 # Plugdex and pdInstall in build/screenshots.
@@ -34,8 +37,9 @@ launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPLUGDEX_SANITIZE=OFF -DBUILD_TESTING=OFF "${launcher[@]}"
-cmake --build "$build" -j"$(nproc)" --target Plugdex pdInstall
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPLUGDEX_SANITIZE=OFF -DBUILD_TESTING=OFF \
+  -DPLUGDEX_BUILD_BENCH=ON "${launcher[@]}"
+cmake --build "$build" -j"$(nproc)" --target Plugdex pdInstall bench_Charts
 
 out=$PWD/docs/screenshots
 mkdir -p "$out"
@@ -171,4 +175,10 @@ sleep 1
 import -window "$window" "$out/pdinstall.png"
 finish
 
-echo "screenshots in $out: info.png sheet.png vendor-dialog.png find-bar.png price-chart.png pdinstall.png"
+# (g) Both charts, light and dark: a window has no dark palette without a
+# desktop theme, so the charts are drawn into pictures in each palette. This
+# replaces (e)'s capture of price-chart.png with the same chart, drawn alike.
+QT_QPA_PLATFORM=xcb "$build/bench/bench_Charts" --screenshots "$out" "$work/catalog/Plug-ins.Tek" >/dev/null
+
+echo "screenshots in $out: info.png sheet.png vendor-dialog.png find-bar.png price-chart.png" \
+  "price-chart-dark.png offers-chart.png offers-chart-dark.png pdinstall.png"
