@@ -21,9 +21,11 @@ std::string DesktopFolder();
 std::string StartMenuFolder();
 
 // Where the viewer keeps its recovery journals of unsaved edits: per user,
-// never shared with other programs, not made here. Windows:
-// FOLDERID_LocalAppData + "\Plugdex\Recovery". Freedesktop: StateHome() +
-// "/plugdex/recovery".
+// never shared with other programs, not made here. Windows: the local
+// application data folder + "\Plugdex\Recovery": %LOCALAPPDATA% when it is
+// an absolute path (Windows sets it so for every process, and a test or a
+// portable setup may point it elsewhere, as XDG_STATE_HOME here), else
+// FOLDERID_LocalAppData. Freedesktop: StateHome() + "/plugdex/recovery".
 std::string RecoveryFolder();
 
 // Empty when the system cannot tell, on every system.

@@ -39,9 +39,32 @@ std::string StartMenuFolder()
     return KnownFolder(FOLDERID_Programs);
 }
 
+namespace {
+
+// A variable of the process's environment; empty when unset.
+std::string Environment(const wchar_t* name)
+{
+    const DWORD size = ::GetEnvironmentVariableW(name, nullptr, 0);
+    if (size == 0)
+        return {};
+    std::wstring value(size, L'\0');
+    const DWORD length = ::GetEnvironmentVariableW(name, value.data(), size);
+    value.resize(length < size ? length : 0);
+    return Narrow(value);
+}
+
+bool IsAbsoluteFolder(const std::string& path)
+{
+    return (path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/')) || path.rfind("\\\\", 0) == 0;
+}
+
+} // namespace
+
 std::string RecoveryFolder()
 {
-    const std::string local = KnownFolder(FOLDERID_LocalAppData);
+    std::string local = Environment(L"LOCALAPPDATA");
+    if (!IsAbsoluteFolder(local))
+        local = KnownFolder(FOLDERID_LocalAppData);
     return local.empty() ? std::string() : local + "\\Plugdex\\Recovery";
 }
 

@@ -4,7 +4,7 @@
 // aside, the journal removed once everything was saved (and kept when a file
 // could not be), and the warning of a second window on one catalog. A window
 // destroyed without closing stands in for a crash. The state folder is a
-// temporary one (Windows: the test prefix's own).
+// temporary one of each test's own (Windows too, through %LOCALAPPDATA%).
 #include "EditingFixture.h"
 
 #include "info/InfoModel.h"
@@ -13,6 +13,7 @@
 
 #include "catalog/Journal.h"
 #include "platform/CanonicalPath.h"
+#include "platform/Paths.h"
 #include "platform/UserFolders.h"
 #include "sheet/SheetText.h"
 #include "ui/PathBytes.h"
@@ -65,7 +66,9 @@ private:
 void tst_Recovery::init()
 {
     state_ = std::make_unique<QTemporaryDir>();
+    // The recovery folder of each test's own, on either system.
     qputenv("XDG_STATE_HOME", state_->path().toUtf8());
+    qputenv("LOCALAPPDATA", QDir::toNativeSeparators(state_->path()).toUtf8());
     asked_.clear();
     warnings_.clear();
     unprotected_.clear();
@@ -83,6 +86,7 @@ void tst_Recovery::init()
 void tst_Recovery::cleanup()
 {
     qunsetenv("XDG_STATE_HOME");
+    qunsetenv("LOCALAPPDATA");
     state_.reset();
 }
 
@@ -410,6 +414,8 @@ void tst_Recovery::unjournaledEditsAreToldOnceAndTriedAgain()
     case JournalFault::FileInTheWay:
         break;
     case JournalFault::Deleted:
+        if (platform::HostPathStyle == platform::PathStyle::Windows)
+            QSKIP("Windows does not delete a folder that holds an open file (the journal's lock)");
         QVERIFY(QDir(plugdex).removeRecursively());
         break;
     case JournalFault::FullDisk:

@@ -13,28 +13,53 @@ using wintest::Slurp;
 using wintest::TempFolder;
 using wintest::Wide;
 
-// Names of the test's own, so that running it on a Windows machine leaves
-// the real type's keys alone.
-const std::string kExtension = ".TekTest";
-const std::string kId = "PlugdexTest.1";
-const std::wstring kExtensionKey = L"Software\\Classes\\.TekTest";
-const std::wstring kIdKey = L"Software\\Classes\\PlugdexTest.1";
+// A type of each test's own: the real type's keys stay alone on a Windows
+// machine, and the cases, which run at once as processes of their own, never
+// write or delete each other's keys.
+struct TestType {
+    std::string extension;
+    std::string id;
+    std::wstring extensionKey;
+    std::wstring idKey;
+};
 
-platform::FileAssociation Association()
+TestType TypeOfThisTest()
+{
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    TestType type;
+    type.extension = ".TekTest" + test;
+    type.id = "PlugdexTest" + test + ".1";
+    type.extensionKey = L"Software\\Classes\\" + Wide(type.extension);
+    type.idKey = L"Software\\Classes\\" + Wide(type.id);
+    return type;
+}
+
+platform::FileAssociation Association(const TestType& type)
 {
     platform::FileAssociation association;
-    association.extension = kExtension;
+    association.extension = type.extension;
     association.comment = "Plugdex Component List";
     association.iconFile = "C:\\Program Files\\Plugdex\\Plugdex.exe";
-    association.open = {kId, "Plugdex", "C:\\Program Files\\Plugdex\\Plugdex.exe", false, "Open"};
-    association.edit = {kId + "-edit", "Edit", "C:\\windows\\notepad.exe", true, "Edit"};
+    association.open = {type.id, "Plugdex", "C:\\Program Files\\Plugdex\\Plugdex.exe", false, "Open"};
+    association.edit = {type.id + "-edit", "Edit", "C:\\windows\\notepad.exe", true, "Edit"};
     return association;
 }
 
-void DeleteKeys()
+void DeleteKeys(const TestType& type)
 {
-    ::RegDeleteTreeW(HKEY_CURRENT_USER, kExtensionKey.c_str());
-    ::RegDeleteTreeW(HKEY_CURRENT_USER, kIdKey.c_str());
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, type.extensionKey.c_str());
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, type.idKey.c_str());
+}
+
+// text with every "{extension}" and "{id}" replaced by the type's names.
+std::string Named(std::string text, const TestType& type)
+{
+    for (const auto& [mark, name] : {std::pair {std::string("{extension}"), type.extension},
+                                     std::pair {std::string("{id}"), type.id}}) {
+        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + name.size()))
+            text.replace(at, mark.size(), name);
+    }
+    return text;
 }
 
 // The keys below HKEY_CURRENT_USER\Software\Classes\<key> as regedit exports
@@ -115,47 +140,50 @@ protected:
     {
         if (!testsupport::UnderWine())
             GTEST_SKIP() << testsupport::kNeedsWine;
-        DeleteKeys();
+        DeleteKeys(type_);
     }
     void TearDown() override
     {
         if (testsupport::UnderWine())
-            DeleteKeys();
+            DeleteKeys(type_);
     }
+
+    const TestType type_ = TypeOfThisTest();
+    const std::wstring id_ = Wide(type_.id);
 };
 
 const char* const kExtensionExport = R"(Windows Registry Editor Version 5.00
 
-[HKEY_CURRENT_USER\Software\Classes\.TekTest]
-@="PlugdexTest.1"
+[HKEY_CURRENT_USER\Software\Classes\{extension}]
+@="{id}"
 
-[HKEY_CURRENT_USER\Software\Classes\.TekTest\OpenWithProgids]
-"PlugdexTest.1"=hex(0):
+[HKEY_CURRENT_USER\Software\Classes\{extension}\OpenWithProgids]
+"{id}"=hex(0):
 
 )";
 
 const char* const kIdExport = R"(Windows Registry Editor Version 5.00
 
-[HKEY_CURRENT_USER\Software\Classes\PlugdexTest.1]
+[HKEY_CURRENT_USER\Software\Classes\{id}]
 @="Plugdex Component List"
 "EditFlags"=hex:00,00,00,00
 
-[HKEY_CURRENT_USER\Software\Classes\PlugdexTest.1\DefaultIcon]
+[HKEY_CURRENT_USER\Software\Classes\{id}\DefaultIcon]
 @="C:\\Program Files\\Plugdex\\Plugdex.exe,0"
 
-[HKEY_CURRENT_USER\Software\Classes\PlugdexTest.1\shell]
+[HKEY_CURRENT_USER\Software\Classes\{id}\shell]
 @=""
 
-[HKEY_CURRENT_USER\Software\Classes\PlugdexTest.1\shell\Edit]
+[HKEY_CURRENT_USER\Software\Classes\{id}\shell\Edit]
 "EditFlags"=hex:01,00,00,00
 
-[HKEY_CURRENT_USER\Software\Classes\PlugdexTest.1\shell\Edit\command]
+[HKEY_CURRENT_USER\Software\Classes\{id}\shell\Edit\command]
 @="\"C:\\windows\\notepad.exe\" \"%1\""
 
-[HKEY_CURRENT_USER\Software\Classes\PlugdexTest.1\shell\Open]
+[HKEY_CURRENT_USER\Software\Classes\{id}\shell\Open]
 "EditFlags"=hex:01,00,00,00
 
-[HKEY_CURRENT_USER\Software\Classes\PlugdexTest.1\shell\Open\command]
+[HKEY_CURRENT_USER\Software\Classes\{id}\shell\Open\command]
 @="\"C:\\Program Files\\Plugdex\\Plugdex.exe\" \"%1\""
 
 )";
@@ -164,38 +192,38 @@ TEST_F(WinRegistry, WritesTheTypesKeysAsRegeditShowsThem)
 {
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "first" : "again");
-        EXPECT_TRUE(platform::WriteFileAssociation(Association()).empty());
-        EXPECT_EQ(Exported(kExtension), kExtensionExport);
-        EXPECT_EQ(Exported(kId), kIdExport);
+        EXPECT_TRUE(platform::WriteFileAssociation(Association(type_)).empty());
+        EXPECT_EQ(Exported(type_.extension), Named(kExtensionExport, type_));
+        EXPECT_EQ(Exported(type_.id), Named(kIdExport, type_));
     }
 }
 
 TEST_F(WinRegistry, StoresTextWithItsTerminatingZeroAndFlagsAsFourBytes)
 {
-    ASSERT_TRUE(platform::WriteFileAssociation(Association()).empty());
+    ASSERT_TRUE(platform::WriteFileAssociation(Association(type_)).empty());
     struct Case {
         std::wstring key;
         const wchar_t* name;
         RegistryValue value;
     };
     for (const Case& c : {
-             Case {kExtensionKey, nullptr, Text(L"PlugdexTest.1")},
-             Case {kIdKey, nullptr, Text(L"Plugdex Component List")},
-             Case {kIdKey, L"EditFlags", {REG_BINARY, std::string(4, '\0')}},
-             Case {kIdKey + L"\\shell", nullptr, Text(L"")},
-             Case {kIdKey + L"\\shell\\Open", L"EditFlags", {REG_BINARY, std::string("\1\0\0\0", 4)}},
-             Case {kIdKey + L"\\shell\\Open\\command", nullptr,
+             Case {type_.extensionKey, nullptr, Text(id_)},
+             Case {type_.idKey, nullptr, Text(L"Plugdex Component List")},
+             Case {type_.idKey, L"EditFlags", {REG_BINARY, std::string(4, '\0')}},
+             Case {type_.idKey + L"\\shell", nullptr, Text(L"")},
+             Case {type_.idKey + L"\\shell\\Open", L"EditFlags", {REG_BINARY, std::string("\1\0\0\0", 4)}},
+             Case {type_.idKey + L"\\shell\\Open\\command", nullptr,
                    Text(L"\"C:\\Program Files\\Plugdex\\Plugdex.exe\" \"%1\"")},
          }) {
         SCOPED_TRACE(Narrow(c.key) + " " + (c.name ? Narrow(c.name) : "@"));
         EXPECT_EQ(Query(c.key, c.name), c.value);
     }
     // A verb has its flags only, no default value.
-    EXPECT_EQ(Query(kIdKey + L"\\shell\\Edit", nullptr), RegistryValue {});
+    EXPECT_EQ(Query(type_.idKey + L"\\shell\\Edit", nullptr), RegistryValue {});
     // The program in the type's "Open with" list: a value without data.
     DWORD type = REG_SZ;
     DWORD size = 1;
-    EXPECT_EQ(::RegGetValueW(HKEY_CURRENT_USER, (kExtensionKey + L"\\OpenWithProgids").c_str(), L"PlugdexTest.1",
+    EXPECT_EQ(::RegGetValueW(HKEY_CURRENT_USER, (type_.extensionKey + L"\\OpenWithProgids").c_str(), id_.c_str(),
                              RRF_RT_ANY, &type, nullptr, &size),
               ERROR_SUCCESS);
     EXPECT_EQ(type, static_cast<DWORD>(REG_NONE));
@@ -205,14 +233,14 @@ TEST_F(WinRegistry, StoresTextWithItsTerminatingZeroAndFlagsAsFourBytes)
 TEST_F(WinRegistry, TakesTheTypeOverAndKeepsOtherVerbs)
 {
     HKEY key = nullptr;
-    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kExtensionKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, type_.extensionKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                                 &key, nullptr),
               ERROR_SUCCESS);
     const std::wstring other = L"Other.1";
     ::RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(other.c_str()),
                      static_cast<DWORD>((other.size() + 1) * sizeof(wchar_t)));
     ::RegCloseKey(key);
-    const std::wstring print = kIdKey + L"\\shell\\Print\\command";
+    const std::wstring print = type_.idKey + L"\\shell\\Print\\command";
     ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, print.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
                                 nullptr),
               ERROR_SUCCESS);
@@ -221,16 +249,16 @@ TEST_F(WinRegistry, TakesTheTypeOverAndKeepsOtherVerbs)
                      static_cast<DWORD>((printer.size() + 1) * sizeof(wchar_t)));
     ::RegCloseKey(key);
 
-    ASSERT_TRUE(platform::WriteFileAssociation(Association()).empty());
-    EXPECT_EQ(Query(kExtensionKey, nullptr), Text(L"PlugdexTest.1"));
+    ASSERT_TRUE(platform::WriteFileAssociation(Association(type_)).empty());
+    EXPECT_EQ(Query(type_.extensionKey, nullptr), Text(id_));
     EXPECT_EQ(Query(print, nullptr), Text(printer));
-    EXPECT_EQ(Query(kIdKey + L"\\shell\\Open\\command", nullptr),
+    EXPECT_EQ(Query(type_.idKey + L"\\shell\\Open\\command", nullptr),
               Text(L"\"C:\\Program Files\\Plugdex\\Plugdex.exe\" \"%1\""));
 }
 
 TEST_F(WinRegistry, AKeyThatCannotBeMadeIsReportedAndTheRestWritten)
 {
-    platform::FileAssociation association = Association();
+    platform::FileAssociation association = Association(type_);
     association.extension.clear();
     association.edit.verb.clear();
     const std::vector<AssociationFailure> failures = platform::WriteFileAssociation(association);
@@ -240,11 +268,11 @@ TEST_F(WinRegistry, AKeyThatCannotBeMadeIsReportedAndTheRestWritten)
         EXPECT_EQ(failures[i].kind, AssociationFailure::Kind::CannotCreateKey) << i;
     EXPECT_EQ(failures[0].path, classes);
     EXPECT_EQ(failures[1].path, classes + "\\OpenWithProgids");
-    EXPECT_EQ(failures[2].path, classes + "PlugdexTest.1\\shell\\");
-    EXPECT_EQ(failures[3].path, classes + "PlugdexTest.1\\shell\\\\command");
+    EXPECT_EQ(failures[2].path, classes + type_.id + "\\shell\\");
+    EXPECT_EQ(failures[3].path, classes + type_.id + "\\shell\\\\command");
     // Nothing was written to Software\Classes itself, and the rest is there.
     EXPECT_EQ(Query(L"Software\\Classes", nullptr), RegistryValue {});
-    EXPECT_EQ(Query(kIdKey + L"\\shell\\Open\\command", nullptr),
+    EXPECT_EQ(Query(type_.idKey + L"\\shell\\Open\\command", nullptr),
               Text(L"\"C:\\Program Files\\Plugdex\\Plugdex.exe\" \"%1\""));
 }
 
