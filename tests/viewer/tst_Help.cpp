@@ -4,6 +4,7 @@
 
 #include "help/GuideWindow.h"
 
+#include <QDir>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -70,7 +71,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::keyClick(&window, Qt::Key_F1);
-        QCOMPARE(reports.texts, QStringList{QStringLiteral("Cannot open file %1.").arg(missing)});
+        // The path as the system writes it (Windows: with "\").
+        QCOMPARE(reports.texts, QStringList{QStringLiteral("Cannot open file %1.").arg(QDir::toNativeSeparators(missing))});
         QVERIFY(window.findChild<help::GuideWindow*>() == nullptr);
     }
 };
