@@ -12,7 +12,11 @@ namespace {
 // The nice number (1, 2, 5 or 10 times a power of ten) nearest above span.
 double NiceStep(double span)
 {
-    const double power = std::pow(10.0, std::floor(std::log10(span)));
+    // A negative power of ten as a division: 1 / 10^k is the double nearest
+    // the decimal, where some libraries' pow(10, -k) is an ulp off, and an
+    // axis from 0.1 would then start above 0.1.
+    const double exponent = std::floor(std::log10(span));
+    const double power = exponent >= 0 ? std::pow(10.0, exponent) : 1 / std::pow(10.0, -exponent);
     const double fraction = span / power;
     double nice = 10;
     if (fraction <= 1)
