@@ -228,9 +228,7 @@ int main(int argc, char* argv[])
         const std::string price = std::to_string(50 + (round * 397) % 3000) + ".00";
         TimeToRepaint(
             [&] {
-                sheet->Prices->AddOffer("Bench vendor", price);
-                tek.Model.MarkPricesChanged(module);
-                tek.PriceListChange(module);
+                tek.Document.AddOffer(module, "Bench vendor", price);
             },
             [&] { return sheet->PriceList->viewport(); }, &offers);
         Settle();

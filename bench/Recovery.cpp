@@ -291,9 +291,8 @@ int WriteCost()
     InstallRecovery(window);
     RecoveryJournal* journal = RecoveryJournal::Of(window);
     for (int m = 0; m < 100; ++m) {
-        window.Model.SetDescription(m, window.Model.At(m).descriptionText + "typed");
-        window.Model.AddOffer(m, "Acme", "5");
-        window.Model.MarkPricesChanged(m);
+        window.Document.SetDescription(m, window.Model.At(m).descriptionText + "typed");
+        window.Document.AddOffer(m, "Acme", "5");
     }
     window.ShowModule(0)->Memo->insertPlainText(QStringLiteral("x"));
     std::vector<double> ui, uiCpu, worker;

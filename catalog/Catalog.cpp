@@ -426,6 +426,18 @@ void Catalog::DeleteOffer(int module, int row)
     ForSharing(module, [&](Module& target) { target.offers.erase(static_cast<std::size_t>(row)); });
 }
 
+void Catalog::InsertOffer(int module, int row, const PriceRow& offer)
+{
+    ++revision;
+    ForSharing(module, [&](Module& target) { target.offers.insert(static_cast<std::size_t>(row), offer); });
+}
+
+void Catalog::SetOffers(int module, const OfferList& offers)
+{
+    ++revision;
+    ForSharing(module, [&](Module& target) { target.offers = offers; });
+}
+
 void Catalog::MarkPricesChanged(int module)
 {
     ++revision;

@@ -177,6 +177,11 @@ public:
     // Appends an offer of exactly a vendor and a price; returns its row.
     int AddOffer(int module, const std::string& vendor, const std::string& price);
     void DeleteOffer(int module, int row);
+    // Puts offer back before row (at the end for the row count): what undoing
+    // a deletion needs, every field of the row kept.
+    void InsertOffer(int module, int row, const PriceRow& offer);
+    // Replaces every offer at once, as a recovered price file does.
+    void SetOffers(int module, const OfferList& offers);
     void MarkPricesChanged(int module);
     // Replaces the description (UTF-8, line breaks CR LF) and marks it changed.
     void SetDescription(int module, std::string text);
@@ -189,6 +194,9 @@ public:
     // The other modules that name the same files as module, in ring order;
     // none for most.
     std::vector<int> Sharers(int module) const;
+    // Gives the sharers of module its file states, identities, encodings and
+    // flags, after any of them was set on module alone.
+    void SyncSharers(int module);
 
     // Low price, low vendor, high price, high vendor, as shown in the Info
     // row: the texts as written; empty where there is no such row.
@@ -225,8 +233,6 @@ private:
     static void ApplyRead(Module& module, ModuleRead&& read);
     // Calls apply with the module and with every module sharing its files.
     template <class Apply> void ForSharing(int module, Apply apply);
-    // Gives the sharers of module its file states, encodings and flags.
-    void SyncSharers(int module);
 
     // While loading: the last module of each name that names files, in an
     // open-addressing table of module indices (-1 for an empty slot), so a

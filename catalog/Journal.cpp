@@ -11,6 +11,7 @@
 #include <charconv>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace catalog {
 namespace {
@@ -174,8 +175,12 @@ JournalSnapshot TakeSnapshot(const Catalog& catalog, const std::string& catalogF
 {
     JournalSnapshot snapshot;
     snapshot.catalogFile = catalogFile;
+    // A module listed more than once shares its files: each is taken once.
+    std::unordered_set<std::string> shared;
     for (const Module& module : catalog.modules) {
         if (!module.namesFiles)
+            continue;
+        if (module.nextSharer >= 0 && !shared.insert(module.prices.path).second)
             continue;
         if (module.descriptionChanged && module.description.Writable())
             snapshot.files.push_back({JournalFileKind::Description, RelativePath(catalog.dir, module.description.path),
@@ -318,7 +323,7 @@ void WriteJournal(const std::string& path, const Journal& journal)
     WritePrivateFileBytes(path, EncodeJournal(journal));
 }
 
-RecoveryOutcome ApplyJournal(Catalog& catalog, const Journal& journal)
+RecoveryOutcome ApplyJournal(Catalog& catalog, const Journal& journal, const std::function<void(int module)>& beforeEdit)
 {
     const auto fullPath = [&catalog](const JournalEntry& entry) { return catalog.dir + HostSeparator + entry.path; };
     // Each entry's module, found in one walk over the modules.
@@ -348,18 +353,24 @@ RecoveryOutcome ApplyJournal(Catalog& catalog, const Journal& journal)
             outcome.kept.push_back(entry);
             continue;
         }
+        const bool first = edited.insert(found).second;
+        if (first && beforeEdit)
+            beforeEdit(found);
         const std::string text = DecodeText(entry.bytes, entry.encoding);
+        // Through the editing operations, so every listing of the module
+        // holds the recovered text, not only the first.
         if (description) {
             catalog.SetDescription(found, NormalizeLineBreaks(text));
             module->descriptionEncoding = entry.encoding;
         } else {
-            module->offers = ParseOffers(text);
+            catalog.SetOffers(found, ParseOffers(text));
             module->pricesEncoding = entry.encoding;
             catalog.MarkPricesChanged(found);
         }
         file->identity = entry.identity;
+        catalog.SyncSharers(found);
         outcome.recovered.push_back(path);
-        if (edited.insert(found).second)
+        if (first)
             outcome.modules.push_back(found);
     }
     return outcome;

@@ -40,6 +40,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -136,7 +137,10 @@ struct RecoveryOutcome {
 // Puts each entry's text into the catalog as an edit, marked changed, with
 // the identity the entry carries, so saving sees a conflict when another
 // program changed the file since the entry was taken. The journal must be
-// this catalog's (see DecodeJournal; the caller compares catalogFile).
-RecoveryOutcome ApplyJournal(Catalog& catalog, const Journal& journal);
+// this catalog's (see DecodeJournal; the caller compares catalogFile). A
+// file shared by modules of one name reaches all of them. beforeEdit, when
+// given, is told each module once, before its first change.
+RecoveryOutcome ApplyJournal(Catalog& catalog, const Journal& journal,
+                             const std::function<void(int module)>& beforeEdit = {});
 
 } // namespace catalog

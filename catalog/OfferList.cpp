@@ -118,6 +118,20 @@ void OfferList::ForEachField(std::size_t row, const std::function<void(std::stri
     }
 }
 
+void OfferList::insert(std::size_t row, const PriceRow& fields)
+{
+    if (row > starts_.size())
+        throw std::out_of_range("OfferList: no such row");
+    const std::string encoded = Encode(fields);
+    if (bytes_.size() + encoded.size() > UINT32_MAX)
+        throw std::length_error("OfferList: too many offers");
+    const std::size_t at = row < starts_.size() ? starts_[row] : bytes_.size();
+    bytes_.insert(at, encoded);
+    starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(row), static_cast<std::uint32_t>(at));
+    for (std::size_t later = row + 1; later < starts_.size(); ++later)
+        starts_[later] = static_cast<std::uint32_t>(starts_[later] + encoded.size());
+}
+
 void OfferList::Set(std::size_t row, const PriceRow& fields)
 {
     const std::string_view old = RowBytes(row);

@@ -43,6 +43,8 @@ public:
     int push_back_line(std::string_view line);
     // Calls visit with each field of row, in order; valid during the call.
     void ForEachField(std::size_t row, const std::function<void(std::string_view field)>& visit) const;
+    // Puts row before the row at index row (at the end for size()).
+    void insert(std::size_t row, const PriceRow& fields);
     void Set(std::size_t row, const PriceRow& fields);
     void erase(std::size_t row);
     void clear();

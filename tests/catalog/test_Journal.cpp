@@ -175,6 +175,44 @@ TEST(Journal, AFileChangedSinceIsAConflictAtSaving)
     EXPECT_EQ(Slurp(folder.File("Disc/A.txt")), "theirs, longer");
 }
 
+// A module listed twice shares its files: recovery reaches both listings,
+// offers, encoding and identity alike, as an edit in the window does.
+TEST(Journal, RecoveryReachesEveryListingOfAModule)
+{
+    CatalogFolder folder({"A", "B", "A"});
+    Put(folder.File("Prices/A.txt"), "Acme,5\r\nBolt,7\r\n");
+    Put(folder.File("Disc/A.txt"), "old");
+    catalog::Catalog edited = folder.Load();
+    edited.DeleteOffer(0, 0);
+    edited.MarkPricesChanged(0);
+    edited.SetDescription(2, "new");
+    const Journal journal = JournalOf(edited);
+    EXPECT_EQ(journal.entries.size(), 2u); // each shared file once
+
+    Put(folder.File("Prices/A.txt"), "Acme,5\r\nBolt,7\r\nCord,9\r\n");
+    catalog::Catalog recovered = folder.Load();
+    catalog::ApplyJournal(recovered, journal);
+    for (const int module : {0, 2}) {
+        const catalog::Module& data = recovered.At(module);
+        EXPECT_EQ(data.offers.size(), 1u) << module;
+        EXPECT_EQ(data.descriptionText, "new") << module;
+        EXPECT_TRUE(data.pricesChanged && data.descriptionChanged) << module;
+        EXPECT_EQ(data.prices.identity, edited.At(0).prices.identity) << module;
+    }
+    // Editing the second listing works on the rows both hold.
+    recovered.DeleteOffer(2, 0);
+    EXPECT_TRUE(recovered.At(0).offers.empty());
+    int conflicts = 0;
+    catalog::SaveHooks hooks;
+    hooks.onConflict = [&](const catalog::Module&, const catalog::ModuleFile&) {
+        ++conflicts;
+        return catalog::ConflictChoice::Replace;
+    };
+    ASSERT_TRUE(recovered.SaveChanges(hooks));
+    EXPECT_EQ(conflicts, 1); // the price file changed since; asked once, not per listing
+    EXPECT_EQ(Slurp(folder.File("Prices/A.txt")), "");
+}
+
 // A file that is not read whole now, or that no module has any more, keeps
 // its recovered text in the journal and is never written.
 TEST(Journal, EntriesThatCannotBeAppliedAreKept)

@@ -60,8 +60,7 @@ int main(int argc, char** argv)
             memo->insertPlainText(parts[2]);
         } else if (parts[0] == QLatin1String("price")) {
             const int module = parts[1].toInt();
-            window.Model.AddOffer(module, parts[2].toStdString(), parts[3].toStdString());
-            window.Model.MarkPricesChanged(module);
+            window.Document.AddOffer(module, parts[2].toStdString(), parts[3].toStdString());
         } else if (parts[0] == QLatin1String("dialog")) {
             openDialog = true;
         } else if (parts[0] == QLatin1String("exit")) {

@@ -110,8 +110,7 @@ void tst_Recovery::EditAndCrash(const fixture::Catalog& catalog)
     QPlainTextEdit* memo = window->Sheet(0)->Memo;
     memo->moveCursor(QTextCursor::End);
     fixture::TypeText(memo, QStringLiteral(" typed \u00e9"));
-    window->tek->Model.AddOffer(1, "Acme", "5");
-    window->tek->Model.MarkPricesChanged(1);
+    window->tek->Document.AddOffer(1, "Acme", "5");
     journal->WriteNow();
     journal->Flush();
     QCOMPARE(Journals(catalog).size(), 1);
@@ -129,7 +128,7 @@ void tst_Recovery::editsAreJournaledAndNothingElse()
     fixture::Catalog catalog({"A", "B"});
     auto window = Open(catalog);
     // Without an edit nothing is journaled, however long the window is open.
-    QTest::qWait(2 * RecoveryJournal::PollInterval);
+    QTest::qWait(RecoveryJournal::WriteInterval / 2);
     QCOMPARE(Journals(catalog), QStringList());
     // An edit is journaled within 2 s.
     QTest::keyClicks(window->Sheet(0)->Memo, QStringLiteral("x"));
@@ -277,9 +276,8 @@ void tst_Recovery::unattendedSaveKeepsWhatItCouldNotWrite()
     QFETCH(bool, pricesFolder);
     fixture::Catalog catalog({"A", "B"}, {}, pricesFolder);
     auto window = Open(catalog);
-    window->tek->Model.AddOffer(0, "Acme", "5");
-    window->tek->Model.MarkPricesChanged(0);
-    window->tek->Model.SetDescription(1, "memo");
+    window->tek->Document.AddOffer(0, "Acme", "5");
+    window->tek->Document.SetDescription(1, "memo");
     RecoveryJournal::Of(*window->tek)->WriteNow();
     QStringList lines;
     QCOMPARE(SaveUnattended(*window->tek, [&](const std::string& line) { lines << QString::fromStdString(line); }),

@@ -14,9 +14,11 @@
 
 #include <functional>
 
-FindBar::FindBar(QWidget& window, const catalog::Catalog& model, std::unique_ptr<FindNavigation> navigation)
-    : QWidget(&window), model_(model), navigation_(std::move(navigation)), index_(model)
+FindBar::FindBar(QWidget& window, const CatalogDocument& document, std::unique_ptr<FindNavigation> navigation)
+    : QWidget(&window), model_(document.Catalog()), navigation_(std::move(navigation)), index_(model_)
 {
+    connect(&document, &CatalogDocument::offersChanged, this, [this](int module) { ModuleEdited(module); });
+    connect(&document, &CatalogDocument::descriptionChanged, this, &FindBar::ModuleEdited);
     setObjectName(QStringLiteral("FindBar"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);

@@ -11,6 +11,7 @@
 // modules that match; hiding it or clearing the text shows them all again.
 #pragma once
 
+#include "document/CatalogDocument.h"
 #include "find/FindIndex.h"
 #include "find/FindNavigation.h"
 
@@ -28,10 +29,11 @@ class FindBar : public QWidget {
     Q_OBJECT
 
 public:
-    // Adds the shortcuts Ctrl+F, F3 and Shift+F3 to window, and searches
-    // model; navigation moves through the window's sheets and Info list. The
-    // bar starts hidden; the window places it.
-    FindBar(QWidget& window, const catalog::Catalog& model, std::unique_ptr<FindNavigation> navigation);
+    // Adds the shortcuts Ctrl+F, F3 and Shift+F3 to window, and searches the
+    // document, following its edits of offers and descriptions; navigation
+    // moves through the window's sheets and Info list. The bar starts hidden;
+    // the window places it.
+    FindBar(QWidget& window, const CatalogDocument& document, std::unique_ptr<FindNavigation> navigation);
 
     QLineEdit* Edit = nullptr;
     QLabel* Count = nullptr; // "n of m"; n is 0 until a match is gone to
@@ -45,9 +47,6 @@ public:
     void Next();
     void Previous();
 
-    // The module's texts changed: its matches are found anew.
-    void ModuleEdited(int module);
-
     int MatchCount() const { return result_.Count(); }
     // Every match, located: for tests, as it costs a location per match.
     std::vector<FindMatch> Matches();
@@ -58,6 +57,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The module's texts changed: its matches are found anew.
+    void ModuleEdited(int module);
     // Searches the text anew; typed is true while the user types, when a
     // module sheet in front is followed to the first match from it on.
     void Search(bool typed);

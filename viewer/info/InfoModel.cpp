@@ -2,11 +2,14 @@
 
 #include "sheet/SheetText.h"
 
-InfoModel::InfoModel(const catalog::Catalog& catalog, QObject* parent)
-    : QAbstractTableModel(parent), catalog_(catalog), checked_(catalog.modules.size())
+InfoModel::InfoModel(const CatalogDocument& document, QObject* parent)
+    : QAbstractTableModel(parent), catalog_(document.Catalog()), checked_(catalog_.modules.size())
 {
-    for (std::size_t module = 0; module < catalog.modules.size(); ++module)
-        checked_[module] = catalog.modules[module].HasPicture();
+    for (std::size_t module = 0; module < catalog_.modules.size(); ++module)
+        checked_[module] = catalog_.modules[module].HasPicture();
+    connect(&document, &CatalogDocument::summaryChanged, this, &InfoModel::ModuleChanged);
+    connect(&document, &CatalogDocument::pictureChanged, this,
+            [this](int module) { setData(index(module, ModuleColumn), Qt::Checked, Qt::CheckStateRole); });
 }
 
 QModelIndex InfoModel::index(int row, int column, const QModelIndex& parent) const

@@ -3,12 +3,12 @@
 //
 // The Info list's rows: one per module in file order, its name with a check
 // mark, then the summary's low price, low vendor, high price and high vendor.
-// A view over the catalog model; the check marks are the list's own (set for
+// A view over the document that follows its summaries and pictures; the check marks are the list's own (set for
 // a module whose picture was loaded, free for the user to toggle, read by
 // nothing).
 #pragma once
 
-#include "catalog/Catalog.h"
+#include "document/CatalogDocument.h"
 
 #include <QAbstractTableModel>
 
@@ -20,7 +20,9 @@ class InfoModel : public QAbstractTableModel {
 public:
     enum Column { ModuleColumn, LowPrice, LowVendor, HighPrice, HighVendor, ColumnCount };
 
-    explicit InfoModel(const catalog::Catalog& catalog, QObject* parent = nullptr);
+    // Over the document as loaded; rows follow its summaries, and a module
+    // given a new picture is checked.
+    explicit InfoModel(const CatalogDocument& document, QObject* parent = nullptr);
 
     // Without the base's two virtual calls: a sort asks for two indexes at
     // every comparison.
@@ -32,10 +34,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+private:
     // The module's row shows its current summary.
     void ModuleChanged(int module);
 
-private:
     const catalog::Catalog& catalog_;
     std::vector<bool> checked_;
 };

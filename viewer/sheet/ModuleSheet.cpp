@@ -9,6 +9,8 @@
 #include "sheet/VirtualKey.h"
 #include "sheet/WindowLayout.h"
 
+#include "document/CatalogDocument.h"
+
 #include "catalog/Catalog.h"
 #include "catalog/Picture.h"
 #include "ui/ErrorReport.h"
@@ -62,11 +64,17 @@ QString FileHint(const catalog::ModuleFile& file)
     return NotReadHint(file);
 }
 
+void ShowPicture(PictureView& image, const catalog::Module& data)
+{
+    image.SetPicture(data.picture.path, data.pictureSize);
+    image.setToolTip(sheet::PathText(catalog::PictureHint(data.picture.path, data.pictureSize, data.aspectRatio)));
+}
+
 } // namespace
 
-ModuleSheet::ModuleSheet(SheetEvents& events, catalog::Catalog& model, int module, int sidePanelWidth,
+ModuleSheet::ModuleSheet(SheetEvents& events, CatalogDocument& document, int module, int sidePanelWidth,
                          int memoHeight)
-    : events_(events), model_(model), module_(module)
+    : events_(events), document_(document), module_(module)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -115,18 +123,15 @@ ModuleSheet::ModuleSheet(SheetEvents& events, catalog::Catalog& model, int modul
 
     // Filled from the model before any handler is bound, so showing what was
     // read never counts as an edit.
-    const catalog::Module& data = model.At(module);
-    if (data.HasPicture()) {
-        Image->SetPicture(data.picture.path, data.pictureSize);
-        Image->setToolTip(
-            sheet::PathText(catalog::PictureHint(data.picture.path, data.pictureSize, data.aspectRatio)));
-    }
+    const catalog::Module& data = document.Catalog().At(module);
+    if (data.HasPicture())
+        ShowPicture(*Image, data);
     if (!data.descriptionText.empty())
         Memo->setPlainText(sheet::TextForMemo(QString::fromStdString(data.descriptionText)));
     Memo->setToolTip(FileHint(data.description));
     Memo->setReadOnly(!data.description.Writable());
 
-    Prices = new PriceListModel(model, module, this);
+    Prices = new PriceListModel(document, module, this);
     PriceList->setModel(Prices);
     for (int column = 0; column < 2; ++column)
         PriceList->setColumnWidth(column, layout::PriceColumnWidths[column]);
@@ -143,6 +148,27 @@ ModuleSheet::ModuleSheet(SheetEvents& events, catalog::Catalog& model, int modul
             [this] { ui::RunReported([this] { events_.Splitter1Moved(*this); }); });
     connect(split2, &SheetSplitter::DragFinished, this,
             [this] { ui::RunReported([this] { events_.Splitter2Moved(*this); }); });
+    // The selected row stays where it was when rows go or all are replaced;
+    // the editing keys select afterwards what they mean to. The price list
+    // model was connected first, so it has its new rows when reselected.
+    connect(&document, &CatalogDocument::offersAboutToChange, this, [this](int changed) {
+        if (changed == module_)
+            keptRow_ = SelectedRow();
+    });
+    connect(&document, &CatalogDocument::offersChanged, this,
+            [this](int changed, CatalogDocument::OfferEdit edit) {
+                if (changed == module_
+                    && (edit == CatalogDocument::OfferEdit::Remove || edit == CatalogDocument::OfferEdit::Reset))
+                    SelectRow(std::min(keptRow_, Prices->rowCount() - 1));
+            });
+    connect(&document, &CatalogDocument::descriptionChanged, this, [this](int changed) {
+        if (changed == module_)
+            FollowDescription();
+    });
+    connect(&document, &CatalogDocument::pictureChanged, this, [this](int changed) {
+        if (changed == module_)
+            FollowPicture();
+    });
     PriceList->installEventFilter(this);
     ImagePanel->installEventFilter(this);
     Memo->installEventFilter(this);
@@ -168,7 +194,7 @@ void ModuleSheet::CommitMemo()
     if (!memoEdited_)
         return;
     memoEdited_ = false;
-    model_.SetDescription(module_, sheet::MemoText(*Memo).toStdString());
+    document_.SetDescription(module_, sheet::MemoText(*Memo).toStdString());
 }
 
 int ModuleSheet::SelectedRow() const
@@ -206,7 +232,7 @@ SheetState ModuleSheet::State() const
         if (PriceList->columnWidth(column) != layout::PriceColumnWidths[column])
             state.priceColumns[column] = PriceList->columnWidth(column);
     // Only a picture that is not fitted to its panel keeps its size.
-    const catalog::Module& data = model_.At(module_);
+    const catalog::Module& data = document_.Catalog().At(module_);
     const bool fitted = data.aspectRatio > 1000 || data.pictureSize.width < data.pictureSize.height;
     if (data.HasPicture() && !fitted)
         state.image = Image->Drawn ? Image->size() : keptImage_;
@@ -256,16 +282,9 @@ void ModuleSheet::showEvent(QShowEvent* event)
         Qt::QueuedConnection);
 }
 
-void ModuleSheet::FollowOffers()
-{
-    const int row = SelectedRow();
-    Prices->Reload();
-    SelectRow(row < Prices->rowCount() ? row : Prices->rowCount() - 1);
-}
-
 void ModuleSheet::FollowDescription()
 {
-    const std::string& text = model_.At(module_).descriptionText;
+    const std::string& text = document_.Catalog().At(module_).descriptionText;
     if (memoEdited_ || sheet::MemoText(*Memo).toStdString() == text)
         return;
     const QTextCursor cursor = Memo->textCursor();
@@ -275,6 +294,13 @@ void ModuleSheet::FollowDescription()
     fillingMemo_ = false;
     SetMemoSelection(cursor.anchor(), cursor.position());
     Memo->verticalScrollBar()->setValue(scroll);
+}
+
+void ModuleSheet::FollowPicture()
+{
+    const catalog::Module& data = document_.Catalog().At(module_);
+    ShowPicture(*Image, data);
+    ui::RunReported([&] { events_.ResizeImagePanel(*this); });
 }
 
 bool ModuleSheet::eventFilter(QObject* watched, QEvent* event)

@@ -6,10 +6,10 @@
 //
 // One module's sheet: its picture on the left; on the right its description
 // memo above its price list, with a splitter between each pair. The sheet
-// owns its controls and shows what the catalog model holds for its module; it
-// is built when first shown and may be dropped and built again, so whatever a
-// user typed into the memo goes to the model (CommitMemo) before it is
-// dropped or saved.
+// owns its controls and shows what the document holds for its module,
+// following its changes however they are made; it is built when first shown
+// and may be dropped and built again, so whatever a user typed into the memo
+// goes to the document (CommitMemo) before it is dropped or saved.
 #pragma once
 
 #include "sheet/SheetEvents.h"
@@ -23,18 +23,17 @@ class QPlainTextEdit;
 class QSplitterHandle;
 class QTreeView;
 class SheetSplitter;
-namespace catalog {
-class Catalog;
-}
+class CatalogDocument;
 
 class ModuleSheet : public QWidget {
     Q_OBJECT
 
 public:
-    // Builds the controls for a module (an index into model) and fills them
-    // from the model; sidePanelWidth and memoHeight are the window's splitter
-    // levels. Nothing is marked as edited. The controls' events go to events.
-    ModuleSheet(SheetEvents& events, catalog::Catalog& model, int module, int sidePanelWidth, int memoHeight);
+    // Builds the controls for a module (an index into the document's catalog)
+    // and fills them from it; sidePanelWidth and memoHeight are the window's
+    // splitter levels. Nothing is marked as edited. The controls' events go to
+    // events.
+    ModuleSheet(SheetEvents& events, CatalogDocument& document, int module, int sidePanelWidth, int memoHeight);
     // Tells events (SheetDropped) while every control is still whole.
     ~ModuleSheet() override;
 
@@ -56,7 +55,7 @@ public:
     // False when the price file was not read whole: the list is read-only.
     bool PricesEditable() const { return pricesEditable_; }
 
-    // Puts the memo's text into the model if it was typed into since the
+    // Puts the memo's text into the document if it was typed into since the
     // last commit.
     void CommitMemo();
 
@@ -73,13 +72,6 @@ public:
     SheetState State() const;
     void Restore(const SheetState& state);
 
-    // Shows what the model now holds after an edit made through another
-    // module that shares this one's files: the offers, and the description
-    // unless the memo has typing not yet committed. The selected row and the
-    // caret stay where they were, as far as the new text allows.
-    void FollowOffers();
-    void FollowDescription();
-
 protected:
     // Routes the controls' events to the window's handlers (SheetEvents): a key press on the
     // price list to ListKeyDown, a resize of the image panel to
@@ -88,9 +80,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Shows what the document now holds after an edit made elsewhere (a
+    // sheet sharing the files, undo, recovery): the description unless the
+    // memo has typing not yet committed, the picture. The selected row and
+    // the caret stay where they were, as far as the new rows or text allow.
+    void FollowDescription();
+    void FollowPicture();
     void SetMemoSelection(int anchor, int cursor);
     SheetEvents& events_;
-    catalog::Catalog& model_;
+    CatalogDocument& document_;
+    int keptRow_ = -1; // the selected row while the rows change
     int module_;
     bool pricesEditable_ = true;
     bool memoEdited_ = false;

@@ -1,8 +1,18 @@
 #include "sheet/PriceListModel.h"
 
-PriceListModel::PriceListModel(catalog::Catalog& catalog, int module, QObject* parent)
-    : QAbstractTableModel(parent), catalog_(catalog), module_(module)
+PriceListModel::PriceListModel(const CatalogDocument& document, int module, QObject* parent)
+    : QAbstractTableModel(parent), document_(document), module_(module)
 {
+    connect(&document, &CatalogDocument::offersAboutToChange, this,
+            [this](int changed, CatalogDocument::OfferEdit edit, int row) {
+                if (changed == module_)
+                    AboutToChange(edit, row);
+            });
+    connect(&document, &CatalogDocument::offersChanged, this,
+            [this](int changed, CatalogDocument::OfferEdit edit, int row) {
+                if (changed == module_)
+                    Changed(edit, row);
+            });
 }
 
 int PriceListModel::rowCount(const QModelIndex& parent) const
@@ -31,30 +41,37 @@ QVariant PriceListModel::headerData(int section, Qt::Orientation orientation, in
     return section == 0 ? tr("Vendor") : section == 1 ? tr("Price") : QVariant();
 }
 
-void PriceListModel::SetOffer(int row, const std::string& vendor, const std::string& price)
+void PriceListModel::AboutToChange(CatalogDocument::OfferEdit edit, int row)
 {
-    catalog_.SetOffer(module_, row, vendor, price);
-    emit dataChanged(index(row, 0), index(row, 1), {Qt::DisplayRole});
+    switch (edit) {
+    case CatalogDocument::OfferEdit::Insert:
+        beginInsertRows({}, row, row);
+        break;
+    case CatalogDocument::OfferEdit::Remove:
+        beginRemoveRows({}, row, row);
+        break;
+    case CatalogDocument::OfferEdit::Reset:
+        beginResetModel();
+        break;
+    case CatalogDocument::OfferEdit::Set:
+        break;
+    }
 }
 
-int PriceListModel::AddOffer(const std::string& vendor, const std::string& price)
+void PriceListModel::Changed(CatalogDocument::OfferEdit edit, int row)
 {
-    const int row = rowCount();
-    beginInsertRows({}, row, row);
-    catalog_.AddOffer(module_, vendor, price);
-    endInsertRows();
-    return row;
-}
-
-void PriceListModel::DeleteOffer(int row)
-{
-    beginRemoveRows({}, row, row);
-    catalog_.DeleteOffer(module_, row);
-    endRemoveRows();
-}
-
-void PriceListModel::Reload()
-{
-    beginResetModel();
-    endResetModel();
+    switch (edit) {
+    case CatalogDocument::OfferEdit::Set:
+        emit dataChanged(index(row, 0), index(row, 1), {Qt::DisplayRole});
+        break;
+    case CatalogDocument::OfferEdit::Insert:
+        endInsertRows();
+        break;
+    case CatalogDocument::OfferEdit::Remove:
+        endRemoveRows();
+        break;
+    case CatalogDocument::OfferEdit::Reset:
+        endResetModel();
+        break;
+    }
 }

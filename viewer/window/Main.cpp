@@ -92,7 +92,7 @@ TTek::TTek(const std::vector<std::string>& arguments, QWidget* parent)
     TabInfo->setObjectName(QStringLiteral("TabInfo"));
     Page->addTab(TabInfo, tr("Info"));
     Page->setPageFactory([this](int index) { return CreatePage(index - 1); });
-    Find = new FindBar(*this, Model, std::make_unique<FindNavigator>(*this));
+    Find = new FindBar(*this, Document, std::make_unique<FindNavigator>(*this));
     layout->addWidget(Find);
     connect(Page, &PageControl::currentChanged, this, [this](int index) {
         if (index > 0)
@@ -130,12 +130,12 @@ void TTek::FormCreate(const std::vector<std::string>& arguments)
     // keeps the modules read so far, as an error there would.
     ui::LongWork work(this, tr("Reading the catalog..."));
     options.progress = [&work](std::size_t done, std::size_t total) { return work.Step(done, total); };
-    Model.Load(CatalogFile, options);
+    Document.Load(CatalogFile, options);
     CatalogDir = Model.dir;
     if (Model.title)
         setWindowTitle(sheet::CaptionText(*Model.title, catalog::TextEncoding::Utf8));
 
-    Info = new InfoModel(Model, this);
+    Info = new InfoModel(Document, this);
     InfoView = new InfoSortFilter(this);
     InfoView->setSourceModel(Info);
     InfoList->setModel(InfoView);
@@ -192,7 +192,7 @@ QWidget* TTek::CreatePage(int category)
 
 ModuleSheet* TTek::CreateTab(int module)
 {
-    auto* sheet = new ModuleSheet(*this, Model, module, SidePanelLevel, MemoLevel);
+    auto* sheet = new ModuleSheet(*this, Document, module, SidePanelLevel, MemoLevel);
     AddPriceListMenu(*sheet);
     sheets_[static_cast<std::size_t>(module)] = sheet;
     if (const auto kept = sheetStates_.find(module); kept != sheetStates_.end()) {
@@ -247,10 +247,7 @@ void TTek::InfoListDblClick()
 
 void TTek::MemoChange(ModuleSheet& sheet)
 {
-    Model.MarkDescriptionChanged(sheet.Module());
-    Find->ModuleEdited(sheet.Module());
-    for (const int other : Model.Sharers(sheet.Module()))
-        Find->ModuleEdited(other);
+    Document.DescriptionTyped(sheet.Module());
 }
 
 void TTek::SheetDropped(ModuleSheet& sheet)
@@ -268,14 +265,9 @@ void TTek::ShowSharedText(int module)
 {
     if (Model.At(module).nextSharer < 0)
         return;
-    std::vector<int> group = Model.Sharers(module);
-    group.push_back(module);
-    for (const int member : group)
+    for (const int member : Document.Group(module))
         if (ModuleSheet* sheet = Sheet(member))
             sheet->CommitMemo();
-    for (const int member : group)
-        if (ModuleSheet* sheet = Sheet(member))
-            sheet->FollowDescription();
 }
 
 void TTek::SheetShown(int module)

@@ -3,19 +3,22 @@
 // uses every other folder of the viewer; nothing outside it includes Main.h.
 //
 // The catalog window: one "Info" page listing every module, then one page per
-// category holding the module sheets. The window holds the catalog model
-// (catalog/Catalog.h); its pages are views over it, built when first shown:
+// category holding the module sheets. The window holds the catalog as a
+// document (document/CatalogDocument.h), the one way to change it; its pages
+// are views that follow the document's signals, built when first shown:
 // a category page fills its module tabs when first shown, a module sheet is
 // built when it first comes to the front, and sheets out of sight may be
-// dropped and built again. The handlers keep the design's names; their bodies
-// are split by concern over Main.cpp (start-up, pages, the window's events),
-// PriceSummary.cpp (the Info row's summary), SheetLayout.cpp (picture
+// dropped and built again. The handlers keep the design's names and only turn
+// input into document calls; their bodies are split by concern over Main.cpp
+// (start-up, pages, the window's events), SheetLayout.cpp (picture
 // fitting, splitters), PriceEditing.cpp (the price list keys) and Saving.cpp
 // (writing changed files); a sheet's controls are sheet/ModuleSheet, which
 // calls these handlers through SheetEvents. The charts, export and printing
 // (Charts.cpp, CatalogExport.cpp) are reached from context menus only
 // (ContextMenus.cpp), so the window looks the same without them.
 #pragma once
+
+#include "document/CatalogDocument.h"
 
 #include "catalog/Catalog.h"
 #include "sheet/MemoEdit.h"
@@ -58,8 +61,10 @@ public:
     explicit TTek(const QStringList& arguments, QWidget* parent = nullptr);
     ~TTek() override;
 
-    // The catalog: everything read, every edit, what saving writes.
-    catalog::Catalog Model;
+    // The catalog: everything read, every edit, what saving writes. Every
+    // change goes through Document; Model is the catalog it holds, to read.
+    CatalogDocument Document;
+    const catalog::Catalog& Model = Document.Catalog();
 
     // Controls and state, named as in the design.
     PageControl* Page = nullptr;
@@ -118,8 +123,10 @@ public:
     // The page index in Page of a category's page (Info is 0).
     static int PageIndexOf(int category) { return category + 1; }
 
-    // Summary (PriceSummary.cpp), fitting and splitters (SheetLayout.cpp).
+    // The module's price list counts as edited although its rows did not
+    // change (a vendor dialog cancelled): marked changed and summarised anew.
     void PriceListChange(int module);
+    // Fitting and splitters (SheetLayout.cpp).
     void ResizeImagePanel(ModuleSheet& sheet) override;
     void Splitter1Moved(ModuleSheet& sheet) override;
     void Splitter2Moved(ModuleSheet& sheet) override;
@@ -128,9 +135,11 @@ public:
     // VirtualKey.h): Return, Insert, Delete; anything else is ignored, and so
     // is every key on a list whose file was not read whole.
     void ListKeyDown(ModuleSheet& sheet, int key) override;
-    void EditListEntry(ModuleSheet& sheet);
-    void InsertListEntry(ModuleSheet& sheet);
-    void DeleteListEntry(ModuleSheet& sheet);
+    // Each is true when it edited the offers, false when it did nothing (no
+    // row selected, the dialog cancelled).
+    bool EditListEntry(ModuleSheet& sheet);
+    bool InsertListEntry(ModuleSheet& sheet);
+    bool DeleteListEntry(ModuleSheet& sheet);
 
     // Saving (Saving.cpp). Writes every changed description and price file in
     // module order; throws the first failure (the walk stops there). False
@@ -191,8 +200,8 @@ private:
     // Starts decoding a module's picture for an image panel of that size.
     void PrefetchPicture(int module, QSize panel);
     // Before a module's sheet comes to the front: what was typed into the
-    // sheets of modules sharing its files goes to the model, and every built
-    // sheet of them shows it.
+    // sheets of modules sharing its files goes to the document, which every
+    // built sheet of them follows.
     void ShowSharedText(int module);
     // Asks for a file to write through RunSaveDialog; empty when cancelled.
     std::string AskSavePath(const QString& caption, const QString& filter, const QString& suffix);

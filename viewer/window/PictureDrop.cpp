@@ -1,10 +1,7 @@
 #include "window/PictureDrop.h"
 
-#include "info/InfoModel.h"
 #include "pictures/PictureCache.h"
 #include "pictures/PictureLoader.h"
-#include "pictures/PictureView.h"
-#include "sheet/ModuleSheet.h"
 #include "sheet/SheetText.h"
 #include "window/Main.h"
 
@@ -14,7 +11,6 @@
 
 #include <QMessageBox>
 
-#include <vector>
 
 namespace picturedrop {
 
@@ -33,21 +29,9 @@ void DropPicture(TTek& window, int module, const std::string& source)
     const catalog::NewPicture picture = catalog::ReadNewPicture(source);
     if (catalog::IsExistingFile(data.picture.path) && !AskReplace(window, module, source))
         return;
-    catalog::ReplacePicture(window.Model, module, picture);
-
-    // Every decode of that path, kept or still coming, is of the file it replaced.
+    // Every decode of that path, kept or still coming, is of the file it replaces.
     PictureLoader::Shared().Forget(data.picture.path);
-    std::vector<int> shown = window.Model.Sharers(module);
-    shown.push_back(module);
-    for (const int each : shown) {
-        if (ModuleSheet* sheet = window.Sheet(each)) {
-            sheet->Image->SetPicture(data.picture.path, data.pictureSize);
-            sheet->Image->setToolTip(
-                sheet::PathText(catalog::PictureHint(data.picture.path, data.pictureSize, data.aspectRatio)));
-            window.ResizeImagePanel(*sheet);
-        }
-        window.Info->setData(window.Info->index(each, InfoModel::ModuleColumn), Qt::Checked, Qt::CheckStateRole);
-    }
+    window.Document.ReplacePicture(module, picture);
 }
 
 } // namespace picturedrop

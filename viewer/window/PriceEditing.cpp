@@ -3,11 +3,22 @@
 #include "window/Main.h"
 
 #include "sheet/ModuleSheet.h"
-#include "sheet/PriceListModel.h"
 #include "sheet/Unit1.h"
 #include "sheet/VirtualKey.h"
 
 #include "catalog/Errors.h"
+
+namespace {
+
+// Selects a row once the edit is done, also when its summary failed: the
+// list shows the edit either way.
+struct SelectAfter {
+    ModuleSheet& sheet;
+    int row;
+    ~SelectAfter() { sheet.SelectRow(row); }
+};
+
+} // namespace
 
 void TTek::ListKeyDown(ModuleSheet& sheet, int key)
 {
@@ -15,27 +26,33 @@ void TTek::ListKeyDown(ModuleSheet& sheet, int key)
     // would lose the rest, so its keys do nothing.
     if (!vk::IsPriceListKey(key) || !sheet.PricesEditable())
         return;
+    bool edited = false;
     switch (key) {
     case vk::Return:
-        EditListEntry(sheet);
+        edited = EditListEntry(sheet);
         break;
     case vk::Insert:
-        InsertListEntry(sheet);
+        edited = InsertListEntry(sheet);
         break;
     case vk::Delete:
-        DeleteListEntry(sheet);
+        edited = DeleteListEntry(sheet);
         break;
     }
     // Whatever the operation did, cancelled or not, the list counts as edited.
-    Model.MarkPricesChanged(sheet.Module());
-    PriceListChange(sheet.Module());
+    if (!edited)
+        PriceListChange(sheet.Module());
 }
 
-void TTek::EditListEntry(ModuleSheet& sheet)
+void TTek::PriceListChange(int module)
+{
+    Document.TouchPrices(module);
+}
+
+bool TTek::EditListEntry(ModuleSheet& sheet)
 {
     const int row = sheet.SelectedRow();
     if (row < 0)
-        return;
+        return false;
     const catalog::Module& module = Model.At(sheet.Module());
     // A vendor-only row has no price cell to show.
     if (!module.HasPriceCell(row)) {
@@ -48,25 +65,29 @@ void TTek::EditListEntry(ModuleSheet& sheet)
     QString price = QString::fromStdString(offer.Get(1));
     Q_ASSERT(EditVendor);
     if (!EditVendor->Execute(vendor, price))
-        return;
-    sheet.Prices->SetOffer(row, vendor.toStdString(), price.toStdString());
+        return false;
+    Document.SetOffer(sheet.Module(), row, vendor.toStdString(), price.toStdString());
+    return true;
 }
 
-void TTek::InsertListEntry(ModuleSheet& sheet)
+bool TTek::InsertListEntry(ModuleSheet& sheet)
 {
     QString vendor, price;
     Q_ASSERT(EditVendor);
     if (!EditVendor->Execute(vendor, price))
-        return;
-    sheet.SelectRow(sheet.Prices->AddOffer(vendor.toStdString(), price.toStdString()));
+        return false;
+    SelectAfter select{sheet, static_cast<int>(Model.At(sheet.Module()).offers.size())};
+    Document.AddOffer(sheet.Module(), vendor.toStdString(), price.toStdString());
+    return true;
 }
 
-void TTek::DeleteListEntry(ModuleSheet& sheet)
+bool TTek::DeleteListEntry(ModuleSheet& sheet)
 {
     const int row = sheet.SelectedRow();
     if (row < 0)
-        return;
-    sheet.Prices->DeleteOffer(row);
-    const int count = sheet.Prices->rowCount();
-    sheet.SelectRow(row < count ? row : row - 1);
+        return false;
+    const int count = static_cast<int>(Model.At(sheet.Module()).offers.size()) - 1;
+    SelectAfter select{sheet, row < count ? row : row - 1};
+    Document.DeleteOffer(sheet.Module(), row);
+    return true;
 }

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -73,9 +74,9 @@ std::function<void(TTek&, const QString&)> RecoveryJournal::WarnUnprotected = []
 RecoveryJournal::RecoveryJournal(TTek& window) : QObject(&window), window_(window)
 {
     setObjectName(QStringLiteral("RecoveryJournal"));
-    poll_ = new QTimer(this);
-    poll_->setInterval(PollInterval);
-    connect(poll_, &QTimer::timeout, this, &RecoveryJournal::Poll);
+    due_ = new QTimer(this);
+    due_->setSingleShot(true);
+    connect(due_, &QTimer::timeout, this, &RecoveryJournal::Poll);
 }
 
 RecoveryJournal::~RecoveryJournal()
@@ -113,7 +114,8 @@ void RecoveryJournal::Open()
         return;
     case Lock::Failed:
         // Said once there are edits to protect; tried again until then.
-        poll_->start();
+        Listen();
+        due_->start(RetryInterval);
         return;
     case Lock::Taken:
         break;
@@ -121,7 +123,24 @@ void RecoveryJournal::Open()
     offered_ = true;
     if (platform::NamesAnything(path_))
         Offer();
-    poll_->start();
+    Listen();
+}
+
+void RecoveryJournal::Listen()
+{
+    connect(&window_.Document, &CatalogDocument::edited, this, &RecoveryJournal::Edited, Qt::UniqueConnection);
+    // An edit made before (a recovery) is journaled too.
+    Edited();
+}
+
+void RecoveryJournal::Edited()
+{
+    if (due_->isActive() || (failure_.isEmpty() && window_.Model.revision == journaled_))
+        return;
+    // At most one write a WriteInterval while edits go on; the first edit
+    // after a quiet spell is journaled at once.
+    const qint64 since = sinceWrite_.isValid() ? sinceWrite_.elapsed() : WriteInterval;
+    due_->start(static_cast<int>(std::max<qint64>(0, WriteInterval - since)));
 }
 
 RecoveryJournal::Lock RecoveryJournal::TakeLock()
@@ -236,9 +255,8 @@ void RecoveryJournal::Offer()
 
 void RecoveryJournal::Recover(const catalog::Journal& journal)
 {
-    const catalog::RecoveryOutcome outcome = catalog::ApplyJournal(window_.Model, journal);
-    for (const int module : outcome.modules)
-        ui::RunReported([&] { window_.PriceListChange(module); });
+    const catalog::RecoveryOutcome outcome = window_.Document.ApplyJournal(
+        journal, [](const std::exception& error) { ui::RunReported([&] { throw error; }); });
     kept_ = outcome.kept;
     if (!kept_.empty()) {
         QStringList names;
@@ -287,12 +305,17 @@ void RecoveryJournal::Poll()
         if (!sinceRetry_.isValid() || sinceRetry_.elapsed() >= RetryInterval)
             Resume();
         WarnOnce();
+        // Tried again while it fails, edits or not.
+        if (!failure_.isEmpty())
+            due_->start(RetryInterval);
         return;
     }
     if (window_.Model.revision == journaled_)
         return;
-    if (sinceWrite_.isValid() && sinceWrite_.elapsed() < WriteInterval)
+    if (sinceWrite_.isValid() && sinceWrite_.elapsed() < WriteInterval) {
+        due_->start(static_cast<int>(WriteInterval - sinceWrite_.elapsed()));
         return;
+    }
     WriteNow();
 }
 
@@ -344,6 +367,10 @@ void RecoveryJournal::Hand(Task task)
             worker_ = std::thread([this] { Run(); });
     }
     wake_.notify_all();
+    // How the write went is looked at then, so a failure is told and retried
+    // even without another edit.
+    if (!due_->isActive())
+        due_->start(WriteInterval);
 }
 
 void RecoveryJournal::Flush()

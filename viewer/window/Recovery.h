@@ -43,9 +43,8 @@ public:
     // written, the disk is full), naming the recovery folder.
     static std::function<void(TTek&, const QString& warning)> WarnUnprotected;
 
-    // Edits are looked for this often, and journaled no more often than
-    // every WriteInterval: together at most 1.25 s after an edit.
-    static constexpr int PollInterval = 250;
+    // Edits are journaled as the document announces them, no more often than
+    // every WriteInterval: at most 1 s after an edit.
     static constexpr int WriteInterval = 1000;
     // A journal that could not be written is tried again this often, the
     // folder made again if it went.
@@ -86,7 +85,13 @@ private:
     // file went with it, and the journal written again.
     void Resume();
     void WarnOnce();
+    // Journals the edits when due, looks at how the last write went, and
+    // retries while writing fails.
     void Poll();
+    // Follows the document's edits from now on.
+    void Listen();
+    // An edit was made: Poll is due now, or once WriteInterval has passed.
+    void Edited();
     void Offer();
     void SetAside(const QString& reason);
     void Recover(const catalog::Journal& journal);
@@ -109,7 +114,7 @@ private:
     bool offering_ = false; // its question is open
     QElapsedTimer sinceRetry_;
     std::unique_ptr<QLockFile> lock_;
-    QTimer* poll_ = nullptr;
+    QTimer* due_ = nullptr; // the next Poll, while one is due
     QElapsedTimer sinceWrite_;
     std::uint64_t journaled_ = 0; // the model's revision last journaled
     bool written_ = false;        // a journal of ours may be on disk

@@ -42,7 +42,7 @@ bool TTek::FormClose()
     };
     bool saved = false;
     const auto settle = qScopeGuard([&] { RecoverySaveEnded(*this, saved); });
-    saved = Model.SaveChanges(hooks);
+    saved = Document.Save(hooks);
     return saved;
 }
 
@@ -63,7 +63,7 @@ bool SaveUnattended(TTek& window, const std::function<void(const std::string& li
     hooks.onWrittenBeside = [&](const std::string& beside) {
         report(changedFile + " was changed by another program; your version is saved as " + beside);
     };
-    window.Model.SaveChanges(hooks);
+    window.Document.Save(hooks);
     // A file that could not be written stays in the journal, so the next
     // start offers it again.
     RecoverySaveEnded(window, saved);
