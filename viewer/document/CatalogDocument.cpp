@@ -96,7 +96,7 @@ void CatalogDocument::DescriptionTyped(int module)
 }
 
 catalog::RecoveryOutcome CatalogDocument::ApplyJournal(const catalog::Journal& journal,
-                                                       const std::function<void(const std::exception&)>& onFailure)
+                                                       const std::function<void(std::exception_ptr)>& onFailure)
 {
     const catalog::RecoveryOutcome outcome = catalog::ApplyJournal(catalog_, journal, [this](int module) {
         for (const int each : Group(module))
@@ -109,9 +109,9 @@ catalog::RecoveryOutcome CatalogDocument::ApplyJournal(const catalog::Journal& j
         }
         try {
             catalog_.Summarize(module);
-        } catch (const std::exception& error) {
+        } catch (...) {
             if (onFailure)
-                onFailure(error);
+                onFailure(std::current_exception());
         }
         for (const int each : Group(module))
             emit summaryChanged(each);

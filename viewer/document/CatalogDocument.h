@@ -60,7 +60,7 @@ public:
     // (catalog::ApplyJournal). A summary that fails is passed to onFailure and
     // the rest are still made.
     catalog::RecoveryOutcome ApplyJournal(const catalog::Journal& journal,
-                                          const std::function<void(const std::exception&)>& onFailure = {});
+                                          const std::function<void(std::exception_ptr)>& onFailure = {});
 
     // Writes the picture file and takes it into the model (catalog::ReplacePicture).
     void ReplacePicture(int module, const catalog::NewPicture& picture);

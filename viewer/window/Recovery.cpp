@@ -256,7 +256,7 @@ void RecoveryJournal::Offer()
 void RecoveryJournal::Recover(const catalog::Journal& journal)
 {
     const catalog::RecoveryOutcome outcome = window_.Document.ApplyJournal(
-        journal, [](const std::exception& error) { ui::RunReported([&] { throw error; }); });
+        journal, [](std::exception_ptr failure) { ui::RunReported([&] { std::rethrow_exception(failure); }); });
     kept_ = outcome.kept;
     if (!kept_.empty()) {
         QStringList names;
@@ -293,6 +293,9 @@ void RecoveryJournal::Poll()
 {
     {
         std::lock_guard lock(mutex_);
+        // Still writing: looked at again once it should be done.
+        if (pending_ || busy_)
+            due_->start(WriteInterval);
         if (lastWrite_) {
             if (!lastWrite_->empty())
                 failure_ = QString::fromStdString(*lastWrite_);
@@ -368,9 +371,8 @@ void RecoveryJournal::Hand(Task task)
     }
     wake_.notify_all();
     // How the write went is looked at then, so a failure is told and retried
-    // even without another edit.
-    if (!due_->isActive())
-        due_->start(WriteInterval);
+    // even without another edit; no write is due sooner anyway.
+    due_->start(WriteInterval);
 }
 
 void RecoveryJournal::Flush()
