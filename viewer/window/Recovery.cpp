@@ -308,9 +308,9 @@ void RecoveryJournal::Poll()
         if (!sinceRetry_.isValid() || sinceRetry_.elapsed() >= RetryInterval)
             Resume();
         WarnOnce();
-        // Tried again while it fails, edits or not.
-        if (!failure_.isEmpty())
-            due_->start(RetryInterval);
+        // Looked at more often than it is retried while it fails, edits or
+        // not, so a retry that fails too is told before the next.
+        due_->start(RetryInterval / 4);
         return;
     }
     if (window_.Model.revision == journaled_)
