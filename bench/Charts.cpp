@@ -200,9 +200,7 @@ int InWindow(const QString& list)
         bench::Pause(30);
         const std::string price = std::to_string(50 + (round * 397) % 3000) + ".00";
         const auto edited = Clock::now();
-        sheet->Prices->AddOffer("Bench vendor", price);
-        tek.Model.MarkPricesChanged(module);
-        tek.PriceListChange(module);
+        tek.Document.AddOffer(sheet->Module(), "Bench vendor", price);
         edits.push_back(UntilPainted(chart, edited));
         // The chart's own share: its rebuild from the model and its repaint.
         const double cpuStart = ThreadCpuMilliseconds();
