@@ -661,7 +661,7 @@ std::string WriteBeside(const std::string& path, const std::string& stamp, const
         case platform::CreateResult::CannotCreate:
             throw EFCreateError(candidate);
         case platform::CreateResult::WriteFailed:
-            throw EWriteError();
+            throw EWriteError(candidate);
         }
     }
 }

@@ -40,6 +40,11 @@ EFCreateError EFCreateError::KeptAside(const std::string& path, const std::strin
 
 EWriteError::EWriteError() : Exception("Stream write error") {}
 
+EWriteError::EWriteError(const std::string& path) : EWriteError()
+{
+    SetFile(path);
+}
+
 EStringListError::EStringListError(long long index)
     : Exception("List index out of bounds (" + std::to_string(index) + ")") {}
 

@@ -84,10 +84,12 @@ private:
     explicit EFCreateError(Text text);
 };
 
-// "Stream write error".
+// "Stream write error". With a path, the file it concerns (File()), which
+// the report shows as its second line.
 class EWriteError : public Exception {
 public:
     EWriteError();
+    explicit EWriteError(const std::string& path);
 };
 
 // "List index out of bounds (%d)".

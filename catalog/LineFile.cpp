@@ -96,7 +96,7 @@ void ThrowUnlessReplaced(platform::ReplaceResult result, const std::string& path
             throw EFCreateError::KeptAside(path, keptAside);
         throw EFCreateError(path);
     case platform::ReplaceResult::WriteFailed:
-        throw EWriteError();
+        throw EWriteError(path);
     }
 }
 

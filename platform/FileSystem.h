@@ -126,7 +126,9 @@ enum class ReplaceResult {
 // user, an administrator included, although the rename would need only the
 // folder to be writable. The permission bits (and, where the process may set
 // it, the owner) of an existing file are kept, a new file gets the usual ones
-// (0666 less the umask). On any failure the old file is left exactly as it
+// (0666 less the umask); on a file system that cannot hold permission bits
+// (FAT through FUSE refuses them with ENOSYS, EPERM or ENOTSUP) the file is
+// written without them. On any failure the old file is left exactly as it
 // was and no temporary file stays. Windows: a file with the read-only
 // attribute is not replaced; an existing file keeps its attributes,
 // security and streams (ReplaceFileW), and may be open in another program

@@ -289,6 +289,17 @@ ReadResult ReadFileIfPresent(const OpenFolder& folder, const std::string& path, 
 
 namespace {
 
+// Gives the new file its permission bits. A file system without Unix
+// permissions (FAT or exFAT through FUSE) refuses with one of these, and
+// holds its files with the mount's bits anyway: that is no reason to fail
+// the write itself.
+bool KeepMode(int fd, mode_t mode)
+{
+    if (::fchmod(fd, mode) == 0)
+        return true;
+    return errno == ENOSYS || errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP;
+}
+
 // ReplaceFile (or, without followLinks, ReplaceFileOrLink), with the
 // replacement's mode forced to privateMode when it is not 0.
 ReplaceResult Replace(const std::string& path, const ContentProducer& produce, bool followLinks, mode_t privateMode)
@@ -331,7 +342,7 @@ ReplaceResult Replace(const std::string& path, const ContentProducer& produce, b
         (void)!::fchown(fd.get(), st.st_uid, st.st_gid);
     const int out = fd.get();
     const bool written = produce([out](std::string_view bytes) { return WriteAll(out, bytes); })
-        && ::fchmod(fd.get(), mode) == 0 && ::fsync(fd.get()) == 0;
+        && KeepMode(fd.get(), mode) && ::fsync(fd.get()) == 0;
     const bool closed = ::close(fd.release()) == 0;
     if (!written || !closed) {
         ::unlink(temp.c_str());
@@ -387,7 +398,7 @@ CreateResult CreateNewFile(const std::string& path, const std::string& contents,
     if (fd.get() < 0)
         return errno == EEXIST ? CreateResult::Exists : CreateResult::CannotCreate;
     // Set after creation: the umask must not widen or narrow the copied bits.
-    const bool written = WriteAll(fd.get(), contents) && ::fchmod(fd.get(), mode) == 0 && ::fsync(fd.get()) == 0;
+    const bool written = WriteAll(fd.get(), contents) && KeepMode(fd.get(), mode) && ::fsync(fd.get()) == 0;
     const bool closed = ::close(fd.release()) == 0;
     if (!written || !closed) {
         ::unlink(path.c_str());

@@ -1,12 +1,12 @@
 // Faults in the system calls that saving makes. The test program is linked
-// with --wrap=rename and --wrap=fsync, so those calls of the code under test
+// with --wrap=rename, --wrap=fsync and --wrap=fchmod, so those calls of the code under test
 // come here first, and one of them can be made to fail, once, with a chosen
 // error, as a failing disk or file system would.
 #pragma once
 
 namespace savefaults {
 
-enum class Call { Rename, Fsync };
+enum class Call { Rename, Fsync, Fchmod };
 
 // The next call of that kind fails with error; later ones work again.
 void FailNext(Call call, int error);

@@ -80,6 +80,8 @@ private slots:
     void shortWriteKeepsOldFile();
     void saveFault_data();
     void saveFault();
+    void permissionBitsNotHeld_data();
+    void permissionBitsNotHeld();
     void nameThatFormsNoFile();
     void cutAtANulIsNeverWritten();
     void notReadIsNeverWritten_data();
@@ -355,6 +357,9 @@ void tst_Saving::saveFault()
     QVERIFY(!savefaults::Pending());
     const QString message = namesFile ? "Cannot create file " + catalog.PricesPath("A") + "." : "Stream write error.";
     QCOMPARE(recorder.texts, QStringList{message});
+    // A write error names its file on the second line.
+    if (!namesFile)
+        QCOMPARE(recorder.files, QStringList{catalog.PricesPath("A")});
     QVERIFY(window.tek->isVisible());
     QCOMPARE(fixture::ReadFile(catalog.PricesPath("A")), old);
     QCOMPARE(QDir(catalog.Path("Prices")).entryList(QDir::Files | QDir::Hidden),
@@ -370,6 +375,43 @@ void tst_Saving::saveFault()
     QCOMPARE(recorder.texts, QStringList{});
     QCOMPARE(fixture::ReadFile(catalog.PricesPath("A")), old + "Mine,5\r\n");
     QCOMPARE(fixture::ReadFile(catalog.DiscPath("B")), QByteArray("text!"));
+    QCOMPARE(QDir(catalog.Path("Prices")).entryList(QDir::Files | QDir::Hidden), QStringList{"A.txt"});
+    window.tek.reset();
+}
+
+void tst_Saving::permissionBitsNotHeld_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("saved");
+
+    // What FAT and exFAT through FUSE, and other file systems without Unix
+    // permissions, answer.
+    QTest::newRow("ENOSYS") << ENOSYS << true;
+    QTest::newRow("EPERM") << EPERM << true;
+    QTest::newRow("ENOTSUP") << ENOTSUP << true;
+    // A real failure of the file still stops the save.
+    QTest::newRow("EIO") << EIO << false;
+}
+
+// Keeping a file's permission bits is best effort: where the file system
+// cannot hold them, the file is written all the same.
+void tst_Saving::permissionBitsNotHeld()
+{
+    QFETCH(int, error);
+    QFETCH(bool, saved);
+
+    const QByteArray old = "Acme,100\r\n";
+    fixture::Catalog catalog({"A"}, {{"Prices/A.txt", old}});
+    fixture::ErrorRecorder recorder;
+    fixture::Window window(catalog);
+    InsertOffer(window.Sheet(0)->PriceList, "Mine", "5");
+    recorder.texts.clear();
+
+    savefaults::FailNext(savefaults::Call::Fchmod, error);
+    QCOMPARE(window.tek->close(), saved);
+    QVERIFY(!savefaults::Pending());
+    QCOMPARE(recorder.texts, saved ? QStringList{} : QStringList{"Stream write error."});
+    QCOMPARE(fixture::ReadFile(catalog.PricesPath("A")), saved ? old + "Mine,5\r\n" : old);
     QCOMPARE(QDir(catalog.Path("Prices")).entryList(QDir::Files | QDir::Hidden), QStringList{"A.txt"});
     window.tek.reset();
 }

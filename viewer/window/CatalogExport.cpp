@@ -46,7 +46,7 @@ void Replaced(platform::ReplaceResult result, const std::string& path)
     case platform::ReplaceResult::CannotCreate:
         throw catalog::EFCreateError(path);
     case platform::ReplaceResult::WriteFailed:
-        throw catalog::EWriteError();
+        throw catalog::EWriteError(path);
     }
 }
 
