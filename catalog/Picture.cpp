@@ -67,14 +67,18 @@ File OpenPicture(const std::string& path, long long& size, platform::ReadResult&
     return File(file);
 }
 
-// libjpeg's input from a file descriptor, read as its stdio source reads a
-// FILE (the same buffer size, the same errors at the end of the data), so a
-// header needs no stdio stream and none of the calls that set one up.
+// libjpeg's input from a file descriptor, with the same errors at the end of
+// the data as its stdio source, but in reads of up to 64 KiB instead of 4:
+// a header (with an EXIF block of tens of kilobytes before it) then comes from
+// one read of the file's first bytes, and only a frame header further in
+// costs more. On a network folder every read is a round trip.
+constexpr std::size_t kHeaderReadBytes = 64 * 1024;
+
 struct DescriptorSource {
     jpeg_source_mgr pub;
     int fd;
     bool startOfFile;
-    JOCTET buffer[4096];
+    std::vector<JOCTET> buffer;
 };
 
 void InitDescriptorSource(j_decompress_ptr info)
@@ -87,7 +91,7 @@ boolean FillFromDescriptor(j_decompress_ptr info)
     auto* source = reinterpret_cast<DescriptorSource*>(info->src);
     long n = 0;
     do
-        n = static_cast<long>(::read(source->fd, source->buffer, sizeof source->buffer));
+        n = static_cast<long>(::read(source->fd, source->buffer.data(), source->buffer.size()));
     while (n < 0 && errno == EINTR);
     if (n <= 0) {
         if (source->startOfFile)
@@ -98,7 +102,7 @@ boolean FillFromDescriptor(j_decompress_ptr info)
         source->buffer[1] = JPEG_EOI;
         n = 2;
     }
-    source->pub.next_input_byte = source->buffer;
+    source->pub.next_input_byte = source->buffer.data();
     source->pub.bytes_in_buffer = static_cast<std::size_t>(n);
     source->startOfFile = false;
     return TRUE;
@@ -119,8 +123,11 @@ void SkipInDescriptor(j_decompress_ptr info, long count)
 
 void TermDescriptorSource(j_decompress_ptr) {}
 
-void UseDescriptor(jpeg_decompress_struct& info, DescriptorSource& source, int fd)
+// size is the file's: a smaller file is read whole in one go, and no more
+// is held than it has (at least the two bytes of a made-up end of image).
+void UseDescriptor(jpeg_decompress_struct& info, DescriptorSource& source, int fd, long long size)
 {
+    source.buffer.resize(static_cast<std::size_t>(std::clamp<long long>(size, 2, kHeaderReadBytes)));
     source.pub.init_source = InitDescriptorSource;
     source.pub.fill_input_buffer = FillFromDescriptor;
     source.pub.skip_input_data = SkipInDescriptor;
@@ -417,7 +424,7 @@ PictureSize ReadHeaderOf(int fd, long long size, const std::string& path)
     if (size == 0)
         return {};
     DescriptorSource source {};
-    return HeaderOf(path, [&](jpeg_decompress_struct& info) { UseDescriptor(info, source, fd); });
+    return HeaderOf(path, [&](jpeg_decompress_struct& info) { UseDescriptor(info, source, fd, size); });
 }
 
 // Throws the error of a picture that could not be opened.

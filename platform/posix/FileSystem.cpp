@@ -236,22 +236,34 @@ ReadResult ReadOpened(int fd, long long size, std::string& contents, std::size_t
 {
     if (static_cast<unsigned long long>(size) > budget)
         return ReadResult::TooLarge;
-    std::string data;
-    data.reserve(static_cast<std::size_t>(size));
     // One byte past the budget tells a file that grew while it was read.
     const std::size_t limit = budget < SIZE_MAX ? budget + 1 : budget;
-    char buffer[65536];
-    while (data.size() < limit) {
-        const std::size_t want = std::min(sizeof buffer, limit - data.size());
-        const ssize_t n = ::read(fd, buffer, want);
+    // Read straight into place, the file's size and one byte more at first:
+    // a file that gives fewer has ended, so it takes one call, not a second
+    // one to find the end (on a network folder each is a round trip).
+    std::string data(std::min(static_cast<std::size_t>(size) + 1, limit), '\0');
+    std::size_t got = 0;
+    for (;;) {
+        if (got == data.size()) {
+            if (data.size() >= limit)
+                break;
+            data.resize(std::min(limit, data.size() + 65536));
+        }
+        const std::size_t want = data.size() - got;
+        const ssize_t n = ::read(fd, data.data() + got, want);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return ReadResult::CannotOpen;
         if (n == 0)
             break;
-        data.append(buffer, static_cast<std::size_t>(n));
+        got += static_cast<std::size_t>(n);
+        // Short of the size it had when opened: interrupted, so go on; past
+        // it, but short of what was asked: its end.
+        if (static_cast<std::size_t>(n) < want && got >= static_cast<std::size_t>(size))
+            break;
     }
+    data.resize(got);
     if (data.size() > budget)
         return ReadResult::TooLarge;
     contents = std::move(data);
