@@ -168,6 +168,13 @@ ReplaceResult ReplaceFileOrLink(const std::string& path, const std::string& cont
 // inherits their access list, which already keeps others out.
 ReplaceResult ReplacePrivateFile(const std::string& path, const std::string& contents);
 
+// True for the name of a new file the replacing functions above write before
+// it takes the target's place: left behind only by a process that ended in
+// between, so it is ours to remove once no process of ours can still be
+// writing it. Never true for the copy of an old file that an exchange left
+// aside (Windows), which may be the only copy of it.
+bool IsReplacementTemporaryName(const std::string& name);
+
 enum class CreateResult {
     Ok,
     Exists,       // path already names something (a dangling link included): nothing was touched

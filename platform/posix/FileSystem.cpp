@@ -419,4 +419,18 @@ CreateResult CreateNewFile(const std::string& path, const std::string& contents,
     return CreateResult::Ok;
 }
 
+bool IsReplacementTemporaryName(const std::string& name)
+{
+    // ".plugdex-" and the six characters mkostemp puts for its X's.
+    const std::string prefix = ".plugdex-";
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
 } // namespace platform

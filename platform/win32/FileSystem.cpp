@@ -169,14 +169,14 @@ std::wstring FinalPath(const std::wstring& path)
 
 // A name in folder that nothing has yet; the process id, a counter and the
 // clock keep two saves, in this process or another, apart.
-std::wstring UnusedName(const std::wstring& folder)
+std::wstring UnusedName(const std::wstring& folder, const wchar_t* kind = L"")
 {
     static std::atomic<unsigned> counter {0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         LARGE_INTEGER now {};
         ::QueryPerformanceCounter(&now);
         wchar_t name[64];
-        ::swprintf(name, 64, L".plugdex-%lx-%x-%llx.tmp", ::GetCurrentProcessId(), counter++,
+        ::swprintf(name, 64, L".plugdex-%ls%lx-%x-%llx.tmp", kind, ::GetCurrentProcessId(), counter++,
                    static_cast<unsigned long long>(now.QuadPart) & 0xffffffULL);
         // A name longer than the file's own must not take a path that opens
         // past MAX_PATH, or a file that opens could not be saved.
@@ -476,7 +476,9 @@ ReplaceResult ReplaceFileWith(const std::string& path, const ContentProducer& pr
     // ReplaceFileW keeps the old file's attributes, security, streams and
     // creation time. With a backup name the old file is never simply gone:
     // when the exchange stops half way, it is at one of the two names.
-    const std::wstring backup = UnusedName(folder);
+    // Named apart from the new file's temporary: a leftover of this kind may
+    // be the only copy of the old file, never to be cleared away.
+    const std::wstring backup = UnusedName(folder, L"old-");
     if (backup.empty()) {
         ::DeleteFileW(temp.c_str());
         return ReplaceResult::CannotCreate;
@@ -550,6 +552,32 @@ CreateResult CreateNewFile(const std::string& path, const std::string& contents,
         return CreateResult::WriteFailed;
     }
     return CreateResult::Ok;
+}
+
+bool IsReplacementTemporaryName(const std::string& name)
+{
+    // ".plugdex-<pid>-<counter>-<clock>.tmp", each part in hexadecimal digits.
+    const std::string prefix = ".plugdex-";
+    const std::string suffix = ".tmp";
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0
+        || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    int parts = 1;
+    bool digit = false;
+    for (std::size_t i = prefix.size(); i < name.size() - suffix.size(); ++i) {
+        const char c = name[i];
+        if (c == '-') {
+            if (!digit)
+                return false;
+            ++parts;
+            digit = false;
+        } else if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) {
+            digit = true;
+        } else {
+            return false;
+        }
+    }
+    return digit && parts == 3;
 }
 
 } // namespace platform

@@ -39,6 +39,7 @@ private slots:
     void unattendedSaveKeepsWhatItCouldNotWrite_data();
     void unattendedSaveKeepsWhatItCouldNotWrite();
     void secondWindowIsWarned();
+    void leftoversOfACrashAreRemovedAndNothingElse();
     void unjournaledEditsAreToldOnceAndTriedAgain_data();
     void unjournaledEditsAreToldOnceAndTriedAgain();
     void spellingsOfOneCatalogShareItsJournal_data();
@@ -468,6 +469,47 @@ void tst_Recovery::unjournaledEditsAreToldOnceAndTriedAgain()
     second.reset();
     QVERIFY(window->tek->close());
     QCOMPARE(Journals(catalog), QStringList());
+}
+
+void tst_Recovery::leftoversOfACrashAreRemovedAndNothingElse()
+{
+    fixture::Catalog catalog({"A"});
+    QVERIFY(QDir().mkpath(Recovery()));
+    // The temporaries saving makes: mkstemp's on POSIX, numbered on Windows,
+    // where a copy of an old file left aside by an exchange is named apart.
+    const bool posix = QDir::separator() == QLatin1Char('/');
+    const QString ours = posix ? ".plugdex-a1B2c3" : ".plugdex-1a2b-0-ff.tmp";
+    const QString alike = posix ? ".plugdex-a1B2c" : ".plugdex-old-1a2b-0-ff.tmp";
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    const QDateTime later = QDateTime::currentDateTime().addSecs(3600);
+    struct Leftover {
+        QString path;
+        QDateTime modified;
+        bool removed;
+    };
+    const QList<Leftover> files{
+        {catalog.Path("Disc/" + ours), old, true},
+        {catalog.Path("Prices/" + ours), old, true},
+        {catalog.Path(ours), old, true},
+        {Recovery() + "/" + ours, old, true},
+        // Written since this window took the lock: another window's save.
+        {catalog.Path("Prices/" + QString(ours).replace("a1", "z9")), later, false},
+        {catalog.Path("Disc/" + alike), old, false},
+        {catalog.Path("Disc/notes.txt"), old, false},
+    };
+    for (const Leftover& file : files) {
+        QFile out(file.path);
+        QVERIFY2(out.open(QIODevice::WriteOnly), qPrintable(file.path));
+        QVERIFY(out.write("partial") == 7 && out.flush());
+        QVERIFY(out.setFileTime(file.modified, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(QDir().mkpath(catalog.Path("Disc/" + ours + "x")));
+
+    auto window = Open(catalog);
+    RecoveryJournal::Of(*window->tek)->Flush();
+    for (const Leftover& file : files)
+        QVERIFY2(QFile::exists(file.path) != file.removed, qPrintable(file.path));
+    QVERIFY(QFileInfo(catalog.Path("Disc/" + ours + "x")).isDir());
 }
 
 void tst_Recovery::spellingsOfOneCatalogShareItsJournal_data()

@@ -4,8 +4,11 @@
 #include "window/Main.h"
 #include "window/SessionSave.h"
 
+#include "catalog/CatalogPaths.h"
 #include "catalog/Errors.h"
 #include "platform/CanonicalPath.h"
+#include "platform/DirectorySearch.h"
+#include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/UserFolders.h"
@@ -14,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QLockFile>
 #include <QMessageBox>
@@ -163,7 +167,29 @@ RecoveryJournal::Lock RecoveryJournal::TakeLock()
     }
     lock_ = std::move(lock);
     failure_.clear();
+    if (!swept_) {
+        swept_ = true;
+        SweepLeftovers();
+    }
     return Lock::Taken;
+}
+
+void RecoveryJournal::SweepLeftovers()
+{
+    const catalog::ModuleFolderPaths paths = catalog::MakeModuleFolderPaths(window_.Model.dir);
+    // File times lag the clock (by a tick of the system's coarse clock, by
+    // 2 s on FAT), so the window's own first save could otherwise look older
+    // than the lock; a leftover of the last few seconds goes at the next start.
+    constexpr std::int64_t margin = 10000;
+    Sweep sweep{{folder_, window_.Model.dir, paths.pictures, paths.descriptions, paths.prices},
+                QDateTime::currentMSecsSinceEpoch() - margin};
+    {
+        std::lock_guard lock(mutex_);
+        sweep_ = std::move(sweep);
+        if (!worker_.joinable())
+            worker_ = std::thread([this] { Run(); });
+    }
+    wake_.notify_all();
 }
 
 void RecoveryJournal::Resume()
@@ -378,14 +404,45 @@ void RecoveryJournal::Hand(Task task)
 void RecoveryJournal::Flush()
 {
     std::unique_lock lock(mutex_);
-    wake_.wait(lock, [this] { return !pending_ && !busy_; });
+    wake_.wait(lock, [this] { return !pending_ && !sweep_ && !busy_; });
 }
+
+namespace {
+
+// Only a temporary last written before the lock was taken: no process of
+// ours can be writing it now (a second window's save makes newer ones).
+void RemoveLeftovers(const std::vector<std::string>& folders, std::int64_t beforeMs)
+{
+    for (const std::string& folder : folders)
+        for (const platform::FolderEntry& entry : platform::ListFolder(folder)) {
+            if (entry.isFolder || entry.isLink || !platform::IsReplacementTemporaryName(entry.name))
+                continue;
+            const QString path = sheet::PathText(platform::JoinPath(folder, entry.name));
+            const QFileInfo info(path);
+            if (info.isFile() && !info.isSymLink() && info.lastModified().toMSecsSinceEpoch() < beforeMs)
+                QFile::remove(path);
+        }
+}
+
+} // namespace
 
 void RecoveryJournal::Run()
 {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || pending_; });
+        wake_.wait(lock, [this] { return stop_ || pending_ || sweep_; });
+        if (sweep_ && !stop_) {
+            const Sweep sweep = std::move(*sweep_);
+            sweep_.reset();
+            busy_ = true;
+            lock.unlock();
+            RemoveLeftovers(sweep.folders, sweep.beforeMs);
+            lock.lock();
+            busy_ = false;
+            wake_.notify_all();
+            continue;
+        }
+        sweep_.reset();
         if (!pending_)
             return;
         Task task = std::move(*pending_);

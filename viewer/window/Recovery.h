@@ -85,6 +85,9 @@ private:
     // file went with it, and the journal written again.
     void Resume();
     void WarnOnce();
+    // Has the worker remove the temporaries of saves and journal writes that
+    // a process ended in, from before this window held the lock.
+    void SweepLeftovers();
     // Journals the edits when due, looks at how the last write went, and
     // retries while writing fails.
     void Poll();
@@ -127,6 +130,12 @@ private:
     // The worker's last write not yet seen by the window: empty when it
     // succeeded, else why it failed.
     std::optional<std::string> lastWrite_;
+    struct Sweep {
+        std::vector<std::string> folders;
+        std::int64_t beforeMs = 0; // UTC, since 1970
+    };
+    std::optional<Sweep> sweep_;
+    bool swept_ = false;
     bool stop_ = false;
     std::thread worker_;
 };
