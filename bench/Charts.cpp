@@ -14,7 +14,8 @@
 //                     repainted (median), with refresh_max_ms; refresh_cpu_ms
 //                     the window thread's processor time for it
 //   repaint_ms        a full repaint of the chart at 1600x1000 (median), with
-//                     repaint_max_ms; repaint_cpu_ms its processor time
+//                     repaint_max_ms; repaint_cpu_ms its processor time;
+//                     render_cpu_ms the same drawn into an image, no display
 //
 //   bench_Charts --screenshots FOLDER LIST
 // saves the guide's pictures of both charts on LIST, in the style's own light
@@ -32,6 +33,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QStyle>
 
 #include <algorithm>
@@ -131,6 +133,16 @@ void MeasureRepaint(ChartWindow& chart)
         if (!paint.seen)
             qFatal("the repaint painted nothing");
     }
+    // The same drawing into an image: the painting alone, without the
+    // backing store's flush to the display.
+    std::vector<double> drawn;
+    QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int round = 0; round < 30; ++round) {
+        const double cpuStart = ThreadCpuMilliseconds();
+        chart.render(&image);
+        drawn.push_back(ThreadCpuMilliseconds() - cpuStart);
+    }
+    PrintTimes("render_cpu", drawn);
     std::printf("repaint_size=%dx%d\n", chart.width(), chart.height());
     PrintTimes("repaint", times);
     PrintTimes("repaint_cpu", cpu);
