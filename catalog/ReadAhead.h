@@ -52,7 +52,9 @@ public:
             const std::lock_guard lock(mutex_);
             stopping_ = true;
         }
-        changed_.notify_all();
+        room_.notify_all();
+        made_.notify_all();
+        done_.notify_all();
         for (std::thread& thread : threads_)
             thread.join();
     }
@@ -71,7 +73,7 @@ public:
         std::exception_ptr error;
         for (; taken_ <= item; ++taken_) {
             Slot& slot = slots_[taken_ % slots_.size()];
-            changed_.wait(lock, [&] { return slot.state == State::Done || (produced_ <= taken_ && finished_); });
+            done_.wait(lock, [&] { return slot.state == State::Done || (produced_ <= taken_ && finished_); });
             if (slot.state != State::Done) {
                 if (producerError_)
                     std::rethrow_exception(producerError_);
@@ -85,7 +87,7 @@ public:
             }
             slot = Slot();
             // A slot is free: another job may be made and read meanwhile.
-            changed_.notify_all();
+            room_.notify_one();
         }
         lock.unlock();
         if (error)
@@ -107,14 +109,14 @@ private:
         try {
             produce([this](Job&& job) {
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return stopping_ || produced_ < taken_ + slots_.size(); });
+                room_.wait(lock, [&] { return stopping_ || produced_ < taken_ + slots_.size(); });
                 if (stopping_)
                     return false;
                 Slot& slot = slots_[produced_ % slots_.size()];
                 slot.job.emplace(std::move(job));
                 slot.state = State::Made;
                 ++produced_;
-                changed_.notify_all();
+                made_.notify_one();
                 return true;
             });
         } catch (...) {
@@ -123,14 +125,15 @@ private:
         }
         const std::lock_guard lock(mutex_);
         finished_ = true;
-        changed_.notify_all();
+        made_.notify_all();
+        done_.notify_all();
     }
 
     void Work()
     {
         std::unique_lock lock(mutex_);
         for (;;) {
-            changed_.wait(lock, [&] { return stopping_ || started_ < produced_ || finished_; });
+            made_.wait(lock, [&] { return stopping_ || started_ < produced_ || finished_; });
             if (stopping_ || started_ >= produced_)
                 return;
             const std::size_t item = started_++;
@@ -150,13 +153,19 @@ private:
             slot.result = std::move(result);
             slot.error = error;
             slot.state = State::Done;
-            changed_.notify_all();
+            // Only the taker waits for a read, and only for the next in order.
+            if (item == taken_)
+                done_.notify_one();
         }
     }
 
     const Read read_;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    // Each waited on by one side, so a change wakes only who can go on: the
+    // producer for room, the workers for jobs made, the taker for reads done.
+    std::condition_variable room_;
+    std::condition_variable made_;
+    std::condition_variable done_;
     std::vector<Slot> slots_;  // job i lives in slot i % size from made to taken
     std::size_t produced_ = 0; // jobs made
     std::size_t started_ = 0;  // jobs a worker began to read
