@@ -5,6 +5,7 @@
 #include "LineFile.h"
 
 #include "platform/FileRename.h"
+#include "platform/Folders.h"
 #include "platform/Paths.h"
 
 namespace catalog {
@@ -540,6 +541,30 @@ std::string ComponentListText::SetTitle(std::string_view title) const
 std::string NewComponentList(std::string_view title)
 {
     return ComponentListText(std::string_view()).SetTitle(title);
+}
+
+std::string CreateCatalog(const std::string& parentFolder, const std::string& title)
+{
+    const std::string bytes = NewComponentList(title);
+    const std::string folder = platform::JoinPath(parentFolder, title);
+    const std::string list = platform::JoinPath(folder, title + ".Tek");
+    if (platform::NamesAnything(list))
+        throw EEditRefused(list + " is there already (open it, or choose another title or folder)");
+    for (const std::string& made : {folder, platform::JoinPath(folder, "Pictures"), platform::JoinPath(folder, "Disc"),
+                                    platform::JoinPath(folder, "Prices")})
+        if (platform::CreateFolder(made, made == folder) != 0)
+            throw EFCreateError(made);
+    switch (platform::CreateNewFile(list, bytes, std::string())) {
+    case platform::CreateResult::Ok:
+        return list;
+    case platform::CreateResult::Exists:
+        throw EEditRefused(list + " is there already (open it, or choose another title or folder)");
+    case platform::CreateResult::CannotCreate:
+        throw EFCreateError(list);
+    case platform::CreateResult::WriteFailed:
+        throw EWriteError();
+    }
+    throw EFCreateError(list);
 }
 
 EListChanged::EListChanged(const std::string& path)

@@ -153,6 +153,14 @@ private:
 // Throws EEditRefused as CheckTitle does.
 std::string NewComponentList(std::string_view title);
 
+// Makes a new catalog named title in parentFolder: the folder
+// "<parentFolder>/<title>" (there already, or made) with Pictures, Disc and
+// Prices, and in it "<title>.Tek" holding only the Title record
+// (NewComponentList), never over a file already there. Returns the list's
+// path. Throws EEditRefused for a title CheckTitle refuses or a list that is
+// there already, EFCreateError for a folder or file that cannot be made.
+std::string CreateCatalog(const std::string& parentFolder, const std::string& title);
+
 // "The component list <path> was changed by another program since it was
 // read": an edit that would write over that change is refused.
 class EListChanged : public EEditRefused {

@@ -1,6 +1,10 @@
 #include "catalog/ComponentListEdit.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <functional>
 #include <string>
@@ -285,6 +289,25 @@ TEST(ComponentListEdit, RefusesNamesThatWouldNotReadBackAsMeant)
             EXPECT_EQ(std::string(error.what()).substr(0, std::string(refusal.message).size()), refusal.message);
         }
     }
+}
+
+TEST(ComponentListEdit, ANewCatalogIsAFolderWithItsSubfoldersAndATitleOnly)
+{
+    const testsupport::TempDir dir;
+    const std::string list = catalog::CreateCatalog(dir / "Tektronix", "Scopes");
+    EXPECT_EQ(list, dir / "Tektronix/Scopes/Scopes.Tek");
+    EXPECT_EQ(testsupport::Slurp(list), "Title,Scopes\r\n");
+    for (const char* folder : {"Pictures", "Disc", "Prices"})
+        EXPECT_TRUE(std::filesystem::is_directory(testsupport::FsPath(dir / ("Tektronix/Scopes/" + std::string(folder)))));
+
+    // Never over a list there already, nor with a title that names no file.
+    testsupport::Put(list, "Title,Mine\r\nPage,Kept\r\n");
+    EXPECT_THROW(catalog::CreateCatalog(dir / "Tektronix", "Scopes"), EEditRefused);
+    EXPECT_EQ(testsupport::Slurp(list), "Title,Mine\r\nPage,Kept\r\n");
+    EXPECT_THROW(catalog::CreateCatalog(dir.path(), "a/b"), EEditRefused);
+    // A file where the folder would be.
+    testsupport::Put(dir / "Taken", "");
+    EXPECT_THROW(catalog::CreateCatalog(dir / "Taken", "X"), catalog::EFCreateError);
 }
 
 } // namespace

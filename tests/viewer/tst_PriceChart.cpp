@@ -120,7 +120,9 @@ void tst_PriceChart::contextMenusLeaveTheWindowAsItWas()
                                                       QStringLiteral("Export Summary as CSV…"),
                                                       QStringLiteral("Print Catalog…"),
                                                       QStringLiteral("Export Catalog as PDF…"),
-                                                      QStringLiteral("Check Catalog…")}));
+                                                      QStringLiteral("Check Catalog…"),
+                                                      QStringLiteral("New Catalog…"),
+                                                      QStringLiteral("Open Catalog…")}));
     ModuleSheet* sheet = window.Sheet(Three);
     QCOMPARE(sheet->PriceList->contextMenuPolicy(), Qt::ActionsContextMenu);
     QCOMPARE(MenuCaptions(sheet->PriceList), QStringList{QStringLiteral("Offers Chart…")});

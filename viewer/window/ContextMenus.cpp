@@ -4,6 +4,7 @@
 
 #include "check/CheckWindow.h"
 #include "sheet/ModuleSheet.h"
+#include "structure/CatalogWindows.h"
 
 #include "ui/ErrorReport.h"
 
@@ -46,6 +47,9 @@ void TTek::AddInfoListMenu()
                 ShowModule(module);
         });
     });
+    AddAction(*InfoList, tr("New Catalog…"), [this] { structure::NewCatalog(this); });
+    AddAction(*InfoList, tr("Open Catalog…"), [this] { structure::OpenCatalog(this); });
+    structure::InstallOpenKey(*this);
 }
 
 void TTek::AddPriceListMenu(ModuleSheet& sheet)
