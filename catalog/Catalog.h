@@ -108,7 +108,7 @@ struct LoadOptions {
     // not processor time, so there are more than cores: a folder on a
     // network answers many requests at once about as fast as one.
     // With none, every file is read as its record is reached.
-    unsigned readers = 16;
+    unsigned readers = 32;
     // Called on a reading thread before a module's files are read, with the
     // module's number among those that name files (in file order); lets a
     // test hold one module's reading back.

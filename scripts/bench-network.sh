@@ -37,7 +37,8 @@ median() {
 # Mounts folder $1 at $2 with the delay and waits until it answers.
 mount_slow() {
   mkdir -p "$2"
-  "$bin/bench_DelayFs" "$1" "$2" "$delay" >"$work/fs.log" 2>&1 &
+  # As many requests at once as a file server answers, not libfuse's ten.
+  "$bin/bench_DelayFs" "$1" "$2" "$delay" -o max_threads=64 >"$work/fs.log" 2>&1 &
   fs_pids+=($!)
   mounted+=("$2")
   for _ in $(seq 100); do
@@ -59,7 +60,7 @@ viewer_startup() {
   median "${samples[@]}"
 }
 
-echo "| Catalog | Storage | Loading, one by one | Loading, read ahead (16) | Viewer start-up |"
+echo "| Catalog | Storage | Loading, one by one | Loading, read ahead (32) | Viewer start-up |"
 echo "|---|---|---:|---:|---:|"
 for entry in "1000 100 1600 1200" "4000 100 640 480"; do
   read -r modules per width height <<<"$entry"
@@ -73,7 +74,7 @@ for entry in "1000 100 1600 1200" "4000 100 640 480"; do
     else target=$slow_list; label="FUSE, $((delay / 1000)) ms an operation"; runs=3; fi
     echo "measuring $modules modules, $label" >&2
     "$bin/bench_ReadAhead" "$target" 0 "$runs" >"$work/seq.out"
-    "$bin/bench_ReadAhead" "$target" 16 "$runs" >"$work/par.out"
+    "$bin/bench_ReadAhead" "$target" 32 "$runs" >"$work/par.out"
     startup=$(viewer_startup "$target")
     echo "| $modules modules, ${width} x ${height} pictures | $label | $(value load_ms "$work/seq.out") ms |" \
       "$(value load_ms "$work/par.out") ms | $startup ms |"
