@@ -56,6 +56,9 @@ private slots:
     void bothListingsFollow();
     void typingIsKeptWhileASharerChanges();
     void recoveredOffersReachBothListings();
+    void undoAndRedo_data();
+    void undoAndRedo();
+    void memoKeepsItsOwnUndo();
 };
 
 void tst_CatalogDocument::bothListingsFollow_data()
@@ -181,6 +184,90 @@ void tst_CatalogDocument::recoveredOffersReachBothListings()
     QCOMPARE(InfoCells(*window.tek, 2), (QStringList{"", "", "", ""}));
     QVERIFY(window.tek->close());
     QCOMPARE(fixture::ReadFile(catalog.PricesPath("A")), QByteArray(""));
+}
+
+void tst_CatalogDocument::undoAndRedo_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("selected"); // before the key
+    QTest::addColumn<QStringList>("edited");
+    QTest::addColumn<int>("selectedAfter");
+
+    const QStringList rows{"Acme|300", "Bolt|200"};
+    QTest::newRow("Insert") << int(Qt::Key_Insert) << true << 0 << QStringList{"Acme|300", "Bolt|200", "Zeta|150"} << 2;
+    QTest::newRow("Insert, Cancel") << int(Qt::Key_Insert) << false << 1 << rows << 1;
+    QTest::newRow("Return") << int(Qt::Key_Return) << true << 1 << QStringList{"Acme|300", "Zeta|150"} << 1;
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << true << 0 << QStringList{"Bolt|200"} << 0;
+    QTest::newRow("Delete the last") << int(Qt::Key_Delete) << true << 1 << QStringList{"Acme|300"} << 0;
+}
+
+// Ctrl+Z puts back the rows and the selection of before the key, redo the
+// edit's; both count as edits, on both listings of the module, and what is
+// saved is what the list shows.
+void tst_CatalogDocument::undoAndRedo()
+{
+    QFETCH(int, key);
+    QFETCH(bool, ok);
+    QFETCH(int, selected);
+    QFETCH(QStringList, edited);
+    QFETCH(int, selectedAfter);
+    const QStringList rows{"Acme|300", "Bolt|200"};
+
+    fixture::Catalog catalog = SharedCatalog();
+    fixture::ErrorRecorder recorder;
+    fixture::Window window(catalog);
+    window.tek->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.tek.get()));
+    ModuleSheet* other = window.Sheet(2);
+    ModuleSheet* sheet = window.Sheet(0);
+    sheet->PriceList->setFocus();
+    sheet->SelectRow(selected);
+    {
+        Answer answer(fixture::Typing("Zeta", "150", ok));
+        QTest::keyClick(sheet->PriceList, Qt::Key(key));
+    }
+    // Offscreen, the window is not made active again after the dialog.
+    QApplication::setActiveWindow(window.tek.get());
+    sheet->PriceList->setFocus();
+    QCOMPARE(fixture::ShownRows(sheet->PriceList), edited);
+    QCOMPARE(sheet->SelectedRow(), selectedAfter);
+
+    QTest::keyClick(sheet->PriceList, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(fixture::ShownRows(sheet->PriceList), rows);
+    QCOMPARE(fixture::ShownRows(other->PriceList), rows);
+    QCOMPARE(InfoCells(*window.tek, 2), (QStringList{"200", "Bolt", "300", "Acme"}));
+    QCOMPARE(sheet->SelectedRow(), selected);
+    QVERIFY(window.Data(0).pricesChanged && window.Data(2).pricesChanged);
+
+    window.tek->Document.Redo();
+    QCOMPARE(fixture::ShownRows(other->PriceList), edited);
+    QCOMPARE(window.tek->Sheet(0)->SelectedRow(), selectedAfter);
+    window.tek->Document.Undo();
+    QCOMPARE(recorder.texts, QStringList());
+    QVERIFY(window.tek->close());
+    QCOMPARE(fixture::ReadFile(catalog.PricesPath("A")), QByteArray("Acme,300\r\nBolt,200\r\n"));
+}
+
+// Ctrl+Z in the memo undoes its typing, not the last offer edit.
+void tst_CatalogDocument::memoKeepsItsOwnUndo()
+{
+    fixture::Catalog catalog = SharedCatalog();
+    fixture::ErrorRecorder recorder;
+    fixture::Window window(catalog);
+    window.tek->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.tek.get()));
+    ModuleSheet* sheet = window.Sheet(0);
+    sheet->SelectRow(0);
+    QTest::keyClick(sheet->PriceList, Qt::Key_Delete);
+    sheet->Memo->setFocus();
+    sheet->Memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(sheet->Memo, "x");
+    QTest::keyClick(sheet->Memo, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(sheet::MemoText(*sheet->Memo), QStringLiteral("Dual"));
+    QCOMPARE(fixture::ShownRows(sheet->PriceList), QStringList{"Bolt|200"});
+    QCOMPARE(window.tek->Document.UndoStack().undoText(), QStringLiteral("Delete Offer"));
+    QCOMPARE(recorder.texts, QStringList());
 }
 
 QTEST_MAIN(tst_CatalogDocument)

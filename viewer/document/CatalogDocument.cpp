@@ -2,7 +2,11 @@
 
 #include "catalog/Errors.h"
 
-CatalogDocument::CatalogDocument(QObject* parent) : QObject(parent) {}
+#include <QUndoCommand>
+
+#include <utility>
+
+CatalogDocument::CatalogDocument(QObject* parent) : QObject(parent), undo_(this) {}
 
 void CatalogDocument::Load(const std::string& path, const catalog::LoadOptions& options)
 {
@@ -46,7 +50,79 @@ void CatalogDocument::PricesEdited(int module)
     announce();
 }
 
-void CatalogDocument::SetOffer(int module, int row, const std::string& vendor, const std::string& price)
+void CatalogDocument::Set(int module, int row, const catalog::PriceRow& offer)
+{
+    ChangeOffers(module, OfferEdit::Set, row, [&] { catalog_.SetOffer(module, row, offer.Get(0), offer.Get(1)); });
+    PricesEdited(module);
+}
+
+void CatalogDocument::Insert(int module, int row, const catalog::PriceRow& offer)
+{
+    ChangeOffers(module, OfferEdit::Insert, row, [&] { catalog_.InsertOffer(module, row, offer); });
+    PricesEdited(module);
+}
+
+void CatalogDocument::Remove(int module, int row)
+{
+    ChangeOffers(module, OfferEdit::Remove, row, [&] { catalog_.DeleteOffer(module, row); });
+    PricesEdited(module);
+}
+
+namespace {
+
+// One offer edit: what it changed, so undo puts back the row as it was and
+// the selection as it was before the key; redo does the edit again. Both
+// mark the prices changed, as any edit does.
+class OfferCommand : public QUndoCommand {
+public:
+    OfferCommand(const QString& text, std::function<void(bool undo)> apply) : QUndoCommand(text), apply_(std::move(apply)) {}
+    void redo() override { apply_(false); }
+    void undo() override { apply_(true); }
+
+private:
+    std::function<void(bool undo)> apply_;
+};
+
+} // namespace
+
+void CatalogDocument::Push(const QString& text, int module, int selected, int after,
+                           std::function<void(bool undo)> apply)
+{
+    bool first = true;
+    auto* command = new OfferCommand(text, [this, module, selected, after, first, apply](bool undo) mutable {
+        try {
+            apply(undo);
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+        // The first time, the key's handler selects what it means to.
+        if (!std::exchange(first, false))
+            emit offerSelected(module, undo ? selected : after);
+    });
+    undo_.push(command);
+    Rethrow();
+}
+
+void CatalogDocument::Rethrow()
+{
+    if (failure_)
+        std::rethrow_exception(std::exchange(failure_, nullptr));
+}
+
+void CatalogDocument::Undo()
+{
+    undo_.undo();
+    Rethrow();
+}
+
+void CatalogDocument::Redo()
+{
+    undo_.redo();
+    Rethrow();
+}
+
+void CatalogDocument::SetOffer(int module, int row, const std::string& vendor, const std::string& price,
+                               int selected)
 {
     // Checked before anything is announced.
     if (!catalog_.At(module).HasPriceCell(row)) {
@@ -54,15 +130,22 @@ void CatalogDocument::SetOffer(int module, int row, const std::string& vendor, c
         error.SetFile(catalog_.At(module).prices.path);
         throw error;
     }
-    ChangeOffers(module, OfferEdit::Set, row, [&] { catalog_.SetOffer(module, row, vendor, price); });
-    PricesEdited(module);
+    const catalog::PriceRow before = catalog_.At(module).offers.at(static_cast<std::size_t>(row));
+    const catalog::PriceRow after{vendor, price};
+    Push(tr("Edit Offer"), module, selected, row,
+         [this, module, row, before, after](bool undo) { Set(module, row, undo ? before : after); });
 }
 
-int CatalogDocument::AddOffer(int module, const std::string& vendor, const std::string& price)
+int CatalogDocument::AddOffer(int module, const std::string& vendor, const std::string& price, int selected)
 {
     const int row = static_cast<int>(catalog_.At(module).offers.size());
-    ChangeOffers(module, OfferEdit::Insert, row, [&] { catalog_.AddOffer(module, vendor, price); });
-    PricesEdited(module);
+    const catalog::PriceRow offer{vendor, price};
+    Push(tr("Add Offer"), module, selected, row, [this, module, row, offer](bool undo) {
+        if (undo)
+            Remove(module, row);
+        else
+            Insert(module, row, offer);
+    });
     return row;
 }
 
@@ -70,13 +153,20 @@ void CatalogDocument::DeleteOffer(int module, int row)
 {
     if (row < 0 || static_cast<std::size_t>(row) >= catalog_.At(module).offers.size())
         return;
-    ChangeOffers(module, OfferEdit::Remove, row, [&] { catalog_.DeleteOffer(module, row); });
-    PricesEdited(module);
+    const catalog::PriceRow offer = catalog_.At(module).offers.at(static_cast<std::size_t>(row));
+    const int count = static_cast<int>(catalog_.At(module).offers.size()) - 1;
+    Push(tr("Delete Offer"), module, row, row < count ? row : row - 1, [this, module, row, offer](bool undo) {
+        if (undo)
+            Insert(module, row, offer);
+        else
+            Remove(module, row);
+    });
 }
 
-void CatalogDocument::TouchPrices(int module)
+void CatalogDocument::TouchPrices(int module, const QString& text, int selected)
 {
-    PricesEdited(module);
+    Push(text.isEmpty() ? tr("Edit Offer") : text, module, selected, selected,
+         [this, module](bool) { PricesEdited(module); });
 }
 
 void CatalogDocument::SetDescription(int module, std::string text)

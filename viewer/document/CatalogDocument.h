@@ -14,6 +14,7 @@
 #include "catalog/PictureReplace.h"
 
 #include <QObject>
+#include <QUndoStack>
 
 #include <cstdint>
 #include <exception>
@@ -39,17 +40,26 @@ public:
     // Announces nothing: the views are built over what was read.
     void Load(const std::string& path, const catalog::LoadOptions& options = {});
 
-    // The offer edits of the price list keys. Each marks the prices changed
-    // and summarises them again; a summary that fails is thrown after every
-    // signal went out, so the views show blank cells rather than stale ones.
-    // SetOffer throws EStringListError(0) for a row without a price cell,
-    // before changing anything.
-    void SetOffer(int module, int row, const std::string& vendor, const std::string& price);
-    int AddOffer(int module, const std::string& vendor, const std::string& price);
+    // The offer edits of the price list keys, each one command on the undo
+    // stack. Each marks the prices changed and summarises them again; a
+    // summary that fails is thrown after every signal went out, so the views
+    // show blank cells rather than stale ones. SetOffer throws
+    // EStringListError(0) for a row without a price cell, before changing
+    // anything. selected is the row selected when the key was pressed: undo
+    // selects it again (offerSelected), redo what the edit selected.
+    void SetOffer(int module, int row, const std::string& vendor, const std::string& price, int selected = -1);
+    int AddOffer(int module, const std::string& vendor, const std::string& price, int selected = -1);
     void DeleteOffer(int module, int row);
     // The prices count as edited without a change of their rows (a vendor
-    // dialog cancelled).
-    void TouchPrices(int module);
+    // dialog cancelled): a command too, named text.
+    void TouchPrices(int module, const QString& text = {}, int selected = -1);
+
+    // Undo and redo of the catalog's edits. The memo's typing is not on it:
+    // the memo keeps its own. Commands of other catalog edits are pushed on
+    // UndoStack() too. Undo and Redo throw what the edit throws (a summary).
+    QUndoStack& UndoStack() { return undo_; }
+    void Undo();
+    void Redo();
 
     // The memo's text as typed (UTF-8, line breaks CR LF).
     void SetDescription(int module, std::string text);
@@ -86,12 +96,24 @@ signals:
     void edited(quint64 revision);
     // After a save walk that was not cancelled.
     void saved();
+    // Undo or redo of an offer edit: the row to select in the module's list.
+    void offerSelected(int module, int row);
 
 private:
     // Runs change on the offers of module, announced to every sharer.
     template <class Change> void ChangeOffers(int module, OfferEdit edit, int row, Change change);
     // Marks the prices changed, summarises them and announces both.
     void PricesEdited(int module);
+    // The edits themselves, announced; each marks and summarises.
+    void Set(int module, int row, const catalog::PriceRow& offer);
+    void Insert(int module, int row, const catalog::PriceRow& offer);
+    void Remove(int module, int row);
+    // Pushes an offer edit whose apply(undo) does or undoes it, then throws
+    // what it threw.
+    void Push(const QString& text, int module, int selected, int after, std::function<void(bool undo)> apply);
+    void Rethrow();
 
     catalog::Catalog catalog_;
+    QUndoStack undo_;
+    std::exception_ptr failure_; // of the command run last, until thrown
 };

@@ -9,6 +9,7 @@
 #include "sheet/GridLines.h"
 #include "sheet/ImageFit.h"
 #include "sheet/ModuleSheet.h"
+#include "sheet/PriceListModel.h"
 #include "sheet/SheetText.h"
 #include "sheet/WindowLayout.h"
 #include "tabs/PageControl.h"
@@ -22,6 +23,7 @@
 #include "ui/LongWork.h"
 #include "ui/PathBytes.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -94,6 +96,7 @@ TTek::TTek(const std::vector<std::string>& arguments, QWidget* parent)
     Page->setPageFactory([this](int index) { return CreatePage(index - 1); });
     Find = new FindBar(*this, Document, std::make_unique<FindNavigator>(*this));
     layout->addWidget(Find);
+    AddUndoKeys();
     connect(Page, &PageControl::currentChanged, this, [this](int index) {
         if (index > 0)
             CategoryShown(index - 1);
@@ -248,6 +251,25 @@ void TTek::InfoListDblClick()
 void TTek::MemoChange(ModuleSheet& sheet)
 {
     Document.DescriptionTyped(sheet.Module());
+}
+
+void TTek::AddUndoKeys()
+{
+    // Keys only: the window looks as it did. A memo or line edit with the
+    // keyboard takes Ctrl+Z for its own typing first.
+    const auto add = [this](const QString& caption, QKeySequence::StandardKey key, void (CatalogDocument::*run)()) {
+        auto* action = new QAction(caption, this);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, [this, run] { ui::RunReported([&] { (Document.*run)(); }); });
+        addAction(action);
+    };
+    add(tr("Undo"), QKeySequence::Undo, &CatalogDocument::Undo);
+    add(tr("Redo"), QKeySequence::Redo, &CatalogDocument::Redo);
+    // Undoing shows the list it changed, with the row it is about.
+    connect(&Document, &CatalogDocument::offerSelected, this, [this](int module, int row) {
+        if (ModuleSheet* sheet = ShowModule(module))
+            sheet->SelectRow(std::min(row, sheet->Prices->rowCount() - 1));
+    });
 }
 
 void TTek::SheetDropped(ModuleSheet& sheet)

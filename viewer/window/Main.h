@@ -189,6 +189,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Ctrl+Z and its redo keys, over the document's undo stack.
+    void AddUndoKeys();
     // Keeps the number of built sheets and category pages bounded.
     void SheetShown(int module);
     void CategoryShown(int category);

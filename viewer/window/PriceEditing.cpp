@@ -40,7 +40,11 @@ void TTek::ListKeyDown(ModuleSheet& sheet, int key)
     }
     // Whatever the operation did, cancelled or not, the list counts as edited.
     if (!edited)
-        PriceListChange(sheet.Module());
+        Document.TouchPrices(sheet.Module(),
+                             key == vk::Insert   ? CatalogDocument::tr("Add Offer")
+                             : key == vk::Delete ? CatalogDocument::tr("Delete Offer")
+                                                 : CatalogDocument::tr("Edit Offer"),
+                             sheet.SelectedRow());
 }
 
 void TTek::PriceListChange(int module)
@@ -66,7 +70,7 @@ bool TTek::EditListEntry(ModuleSheet& sheet)
     Q_ASSERT(EditVendor);
     if (!EditVendor->Execute(vendor, price))
         return false;
-    Document.SetOffer(sheet.Module(), row, vendor.toStdString(), price.toStdString());
+    Document.SetOffer(sheet.Module(), row, vendor.toStdString(), price.toStdString(), row);
     return true;
 }
 
@@ -77,7 +81,7 @@ bool TTek::InsertListEntry(ModuleSheet& sheet)
     if (!EditVendor->Execute(vendor, price))
         return false;
     SelectAfter select{sheet, static_cast<int>(Model.At(sheet.Module()).offers.size())};
-    Document.AddOffer(sheet.Module(), vendor.toStdString(), price.toStdString());
+    Document.AddOffer(sheet.Module(), vendor.toStdString(), price.toStdString(), sheet.SelectedRow());
     return true;
 }
 
