@@ -1,5 +1,6 @@
 #include "reports/PriceChart.h"
 
+#include "document/CatalogDocument.h"
 #include "reports/ChartCanvas.h"
 #include "sheet/SheetText.h"
 
@@ -187,14 +188,21 @@ PriceChart::PriceChart(QWidget& owner, ChartSource source) : ChartWindow(owner, 
     AddSeparator(*Canvas());
     AddCommonActions();
 
+    const auto changed = [this](int first, int last) {
+        changedFirst_ = changedFirst_ < 0 ? first : std::min(changedFirst_, first);
+        changedLast_ = std::max(changedLast_, last);
+        ScheduleRefresh();
+    };
+    if (source_.document != nullptr)
+        connect(source_.document, &CatalogDocument::summaryChanged, this,
+                [changed](int module) { changed(module, module); });
     if (source_.summary != nullptr) {
         // The Info list's rows are the modules, in file order.
-        connect(source_.summary, &QAbstractItemModel::dataChanged, this,
-                [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                    changedFirst_ = changedFirst_ < 0 ? topLeft.row() : std::min(changedFirst_, topLeft.row());
-                    changedLast_ = std::max(changedLast_, bottomRight.row());
-                    ScheduleRefresh();
-                });
+        if (source_.document == nullptr)
+            connect(source_.summary, &QAbstractItemModel::dataChanged, this,
+                    [changed](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                        changed(topLeft.row(), bottomRight.row());
+                    });
         const auto everything = [this] {
             changedAll_ = true;
             ScheduleRefresh();
@@ -315,7 +323,12 @@ OffersChart::OffersChart(QWidget& owner, ChartSource source, int module)
         return Utf8(column == 0 ? offer.vendor : offer.text);
     };
     AddCommonActions();
-    if (source_.summary != nullptr)
+    if (source_.document != nullptr)
+        connect(source_.document, &CatalogDocument::offersChanged, this, [this](int module) {
+            if (module == module_)
+                ScheduleRefresh();
+        });
+    else if (source_.summary != nullptr)
         connect(source_.summary, &QAbstractItemModel::dataChanged, this,
                 [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
                     if (topLeft.row() <= module_ && module_ <= bottomRight.row())

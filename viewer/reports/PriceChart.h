@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+class CatalogDocument;
 class ChartCanvas;
 class QAbstractItemModel;
 class QAction;
@@ -20,12 +21,14 @@ class QPrintDialog;
 class QScrollBar;
 
 // Where a chart window's data come from: the catalog model, the Info list's
-// model (whose changes the chart follows; may be null), and the way to a
-// module's sheet.
+// model (whose rows added, removed or reset the chart follows; may be null),
+// the way to a module's sheet, and the document whose edits the chart follows
+// (may be null: then the Info list's changed rows stand in for them).
 struct ChartSource {
     const catalog::Catalog& model;
     const QAbstractItemModel* summary;
     std::function<void(int module)> showModule;
+    const CatalogDocument* document = nullptr;
 };
 
 class ChartWindow : public QWidget {

@@ -8,11 +8,13 @@ namespace {
 
 ChartSource SourceOf(TTek& window)
 {
-    return {window.Model, window.Info, [&window](int module) {
+    return {window.Model, window.Info,
+            [&window](int module) {
                 window.ShowModule(module);
                 window.activateWindow();
                 window.raise();
-            }};
+            },
+            &window.Document};
 }
 
 } // namespace
