@@ -4,6 +4,7 @@
 #include "ViewerFixture.h"
 
 #include "check/CheckWindow.h"
+#include "platform/Paths.h"
 
 #include <QAction>
 #include <QLabel>
@@ -23,6 +24,10 @@ class tst_CheckWindow : public QObject {
 private slots:
     void listsTheProblemsAndShowsTheirModules()
     {
+        // Its first problem is a picture named in another letter case, which
+        // Windows takes as the module's own.
+        if (platform::HostPathStyle == platform::PathStyle::Windows)
+            QSKIP("Windows names b.jpg and B.jpg one file");
         Catalog catalog;
         catalog.List("Title,T\r\nPage,P\r\nTab,A\r\nPage,Q\r\nTab,B\r\n");
         catalog.Prices(QStringLiteral("A"), "Acme,10\r\n");
