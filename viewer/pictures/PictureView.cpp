@@ -3,6 +3,7 @@
 #include "pictures/PictureCache.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -18,7 +19,11 @@ QSize DeviceSize(QSize size, qreal ratio)
 
 PictureView::PictureView(QWidget* parent) : PictureView(parent, PictureLoader::Shared()) {}
 
-PictureView::PictureView(QWidget* parent, PictureLoader& loader) : QWidget(parent), loader_(loader) {}
+PictureView::PictureView(QWidget* parent, PictureLoader& loader) : QWidget(parent), loader_(loader)
+{
+    // Focus only by a click, so the sheet's tab order stays as it was.
+    setFocusPolicy(Qt::ClickFocus);
+}
 
 void PictureView::SetPicture(const std::string& path, catalog::PictureSize size)
 {
@@ -183,6 +188,24 @@ void PictureView::paintEvent(QPaintEvent*)
     } else {
         painter.fillRect(rect(), palette().button());
     }
+}
+
+void PictureView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (size_.width > 0 && size_.height > 0)
+        emit OpenWanted();
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void PictureView::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && size_.width > 0 && size_.height > 0) {
+        emit OpenWanted();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PictureView::hideEvent(QHideEvent* event)

@@ -57,10 +57,15 @@ public:
 signals:
     // At the end of a paint that drew the decoded picture.
     void PictureDrawn();
+    // A double-click, or Return or Space while it has the focus: the user
+    // wants to look at the picture in a window of its own.
+    void OpenWanted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // What the control needs now: the fit for its size and the scale to

@@ -208,6 +208,7 @@ ModuleSheet* TTek::CreateTab(int module)
     // Once its own picture is on screen, the neighbours' are fetched, at the
     // size its laid-out panel gives; so they never hold up its own.
     connect(sheet->Image, &PictureView::PictureDrawn, this, [this, module] { PrefetchNeighbours(module); });
+    connect(sheet->Image, &PictureView::OpenWanted, this, [this, module] { OpenPhoto(module); });
     connect(sheet, &QObject::destroyed, this, [this, module] {
         sheets_[static_cast<std::size_t>(module)] = nullptr;
         shownSheets_.remove(module);

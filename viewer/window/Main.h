@@ -25,6 +25,7 @@
 #include "sheet/SheetEvents.h"
 #include "sheet/SheetState.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -43,6 +44,7 @@ class InfoModel;
 class InfoSortFilter;
 class ModuleSheet;
 class PageControl;
+class PhotoWindow;
 class QFileDialog;
 class QPrintDialog;
 class QTreeView;
@@ -123,6 +125,12 @@ public:
     // The page index in Page of a category's page (Info is 0).
     static int PageIndexOf(int category) { return category + 1; }
 
+    // The module's picture in the window for looking at photographs
+    // (PhotoBrowsing.cpp); Left and Right there walk its category's pictures.
+    void OpenPhoto(int module);
+    // That window once opened (null before, or once it was closed).
+    PhotoWindow* Photo() const;
+
     // The module's price list counts as edited although its rows did not
     // change (a vendor dialog cancelled): marked changed and summarised anew.
     void PriceListChange(int module);
@@ -201,6 +209,9 @@ private:
     void PrefetchNeighbours(int module);
     // Starts decoding a module's picture for an image panel of that size.
     void PrefetchPicture(int module, QSize panel);
+    // The next module with a picture step (-1 or +1) tabs from module in its
+    // category, or -1.
+    int NeighbourWithPicture(int module, int step) const;
     // Before a module's sheet comes to the front: what was typed into the
     // sheets of modules sharing its files goes to the document, which every
     // built sheet of them follows.
@@ -215,6 +226,8 @@ private:
     std::list<int> shownSheets_;         // built sheets, most recently shown first
     std::list<int> shownCategories_;     // built category pages, likewise
     std::vector<int> tabOf_;             // per module, its tab in its category
+    QPointer<PhotoWindow> photo_;
+    int photoModule_ = -1; // the module whose picture photo_ shows
     QSize panelSize_;                    // the image panel of the sheet laid out last
     int showing_ = -1;                   // the module ShowModule brings to the front, while it does
     std::unordered_map<int, SheetState> sheetStates_; // per module whose sheet was dropped
