@@ -2,10 +2,120 @@
 <!DOCTYPE TS>
 <TS version="2.1">
 <context>
+    <name>CatalogDocument</name>
+    <message>
+        <location filename="../viewer/document/CatalogDocument.cpp" line="+135"/>
+        <location line="+33"/>
+        <location filename="../viewer/window/PriceEditing.cpp" line="+46"/>
+        <source>Edit Offer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-25"/>
+        <location filename="../viewer/window/PriceEditing.cpp" line="-2"/>
+        <source>Add Offer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <location filename="../viewer/window/PriceEditing.cpp" line="+1"/>
+        <source>Delete Offer</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CatalogWindows</name>
+    <message>
+        <location filename="../viewer/structure/CatalogWindows.cpp" line="+24"/>
+        <source>Component List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Component List (*.Tek)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>New Catalog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Browse…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Title:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>In folder:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChartCanvas</name>
+    <message numerus="yes">
+        <location filename="../viewer/reports/ChartCanvas.cpp" line="+496"/>
+        <source>… and %n more (zoom in with + or the wheel)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+58"/>
+        <source>No prices</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ChartWindow</name>
     <message>
-        <location filename="../viewer/reports/PriceChart.cpp" line="+97"/>
+        <location filename="../viewer/reports/PriceChart.cpp" line="+91"/>
+        <source>Logarithmic Scale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Zoom In</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Zoom Out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Show All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Print Chart…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save Chart as PNG…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+20"/>
         <source>(no vendor)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Save Chart as PNG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>PNG (*.png)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -20,12 +130,12 @@
 <context>
     <name>FindBar</name>
     <message>
-        <location filename="../viewer/find/FindBar.cpp" line="+25"/>
+        <location filename="../viewer/find/FindBar.cpp" line="+27"/>
         <source>Find in names, descriptions and vendors</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+17"/>
         <source>Previous match (Shift+F3)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -48,7 +158,7 @@
 <context>
     <name>InfoModel</name>
     <message>
-        <location filename="../viewer/info/InfoModel.cpp" line="+60"/>
+        <location filename="../viewer/info/InfoModel.cpp" line="+71"/>
         <source>Module</source>
         <translation type="unfinished"></translation>
     </message>
@@ -84,7 +194,7 @@
 <context>
     <name>ModuleSheet</name>
     <message>
-        <location filename="../viewer/sheet/ModuleSheet.cpp" line="+34"/>
+        <location filename="../viewer/sheet/ModuleSheet.cpp" line="+37"/>
         <source>loading stopped at an earlier error</source>
         <translation type="unfinished"></translation>
     </message>
@@ -104,7 +214,7 @@ Not read, so it is never written: %2</source>
 <context>
     <name>OffersChart</name>
     <message>
-        <location filename="../viewer/reports/PriceChart.cpp" line="+114"/>
+        <location filename="../viewer/reports/PriceChart.cpp" line="+170"/>
         <source>Offers Chart: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -114,12 +224,17 @@ Not read, so it is never written: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+1"/>
         <source>Price</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+0"/>
+        <source>Vendor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+44"/>
         <source>%1: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -135,7 +250,7 @@ Not read, so it is never written: %2</source>
 <context>
     <name>PriceChart</name>
     <message>
-        <location filename="../viewer/reports/PriceChart.cpp" line="-151"/>
+        <location filename="../viewer/reports/PriceChart.cpp" line="-194"/>
         <source>Price Chart</source>
         <translation type="unfinished"></translation>
     </message>
@@ -145,13 +260,32 @@ Not read, so it is never written: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+23"/>
         <location line="+1"/>
-        <source>Price range</source>
+        <source>Module</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+56"/>
+        <location line="+0"/>
+        <source>Low</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>High</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Cheapest First</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Catalog Order</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+111"/>
         <source>Low: %1 (%2)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -169,7 +303,7 @@ Not read, so it is never written: %2</source>
 <context>
     <name>PriceListModel</name>
     <message>
-        <location filename="../viewer/sheet/PriceListModel.cpp" line="+31"/>
+        <location filename="../viewer/sheet/PriceListModel.cpp" line="+41"/>
         <location filename="../viewer/window/CatalogExport.cpp" line="+162"/>
         <source>Vendor</source>
         <translation type="unfinished"></translation>
@@ -184,7 +318,7 @@ Not read, so it is never written: %2</source>
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../viewer/window/PictureDrop.cpp" line="+23"/>
+        <location filename="../viewer/window/PictureDrop.cpp" line="+19"/>
         <source>Replace the picture %1
 with %2?</source>
         <translation type="unfinished"></translation>
@@ -262,7 +396,7 @@ with %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../viewer/window/Main.cpp" line="+25"/>
+        <location filename="../viewer/window/Main.cpp" line="+28"/>
         <source>Component List</source>
         <translation type="unfinished"></translation>
     </message>
@@ -277,12 +411,22 @@ with %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../viewer/window/Main.h" line="+85"/>
+        <location line="+133"/>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Redo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../viewer/window/Main.h" line="+93"/>
         <source>Modules</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../viewer/window/Saving.cpp" line="+18"/>
+        <location filename="../viewer/window/Saving.cpp" line="+19"/>
         <source>%1 was changed by another program since it was read.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -302,12 +446,12 @@ with %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../viewer/window/ContextMenus.cpp" line="+35"/>
+        <location filename="../viewer/window/ContextMenus.cpp" line="+36"/>
         <source>Price Chart…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Export Summary as CSV…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -322,12 +466,27 @@ with %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location line="+2"/>
+        <source>Check Catalog…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location line="+8"/>
+        <source>New Catalog…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Open Catalog…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>Offers Chart…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../viewer/window/Recovery.cpp" line="+35"/>
+        <location filename="../viewer/window/Recovery.cpp" line="+42"/>
         <source>&amp;Recover</source>
         <translation type="unfinished"></translation>
     </message>
@@ -347,17 +506,37 @@ with %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+53"/>
-        <source>This catalog is already open in another Plugdex window. Changes made in both will conflict when they are saved.</source>
+        <location line="+58"/>
+        <source>This catalog is already open in another Plugdex window. Changes made in both will conflict when they are saved, and those made in this window are not protected against a crash.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+38"/>
+        <source>the folder cannot be made</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>another Plugdex window holds the catalog&apos;s journal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the journal&apos;s lock file cannot be made in it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>Unsaved edits are not protected against a crash: the recovery folder %1 cannot be written (%2). Plugdex keeps trying; until then, save often.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+25"/>
         <source>Plugdex was not closed properly. Recover your unsaved changes to %1 files from %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+38"/>
         <source>These files were not read whole or are no longer in the catalog, so their recovered text was not applied; it stays in the recovery journal:
 %1</source>
         <translation type="unfinished"></translation>
@@ -386,7 +565,7 @@ with %2?</source>
 <context>
     <name>TabStrip</name>
     <message>
-        <location filename="../viewer/tabs/TabStrip.cpp" line="+201"/>
+        <location filename="../viewer/tabs/TabStrip.cpp" line="+202"/>
         <source>Scroll Up</source>
         <translation type="unfinished"></translation>
     </message>
@@ -419,7 +598,12 @@ with %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+21"/>
+        <source>The editor is missing: .Tek files get no &quot;Edit&quot; command. Choose an editor with Browse and press the button again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
         <source>Windows opens .Tek files with %1, which was chosen with &quot;Always use this app&quot;.
 To open them with Plugdex: right-click a .Tek file, choose Open with &gt; Choose another app, select Plugdex and tick &quot;Always use this app to open .Tek files&quot;.</source>
         <translation type="unfinished"></translation>
@@ -502,6 +686,22 @@ To open them with Plugdex: right-click a .Tek file, choose Open with &gt; Choose
     <message>
         <location line="+10"/>
         <source>Program</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>check::CheckWindow</name>
+    <message>
+        <location filename="../viewer/check/CheckWindow.cpp" line="+32"/>
+        <source>Check Catalog - %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>help::GuideWindow</name>
+    <message>
+        <location filename="../viewer/help/GuideWindow.cpp" line="+62"/>
+        <source>Plugdex User&apos;s Guide</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
