@@ -22,25 +22,6 @@
 namespace catalog {
 namespace {
 
-std::string Quoted(std::string_view text)
-{
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '"';
-    quoted += text;
-    quoted += '"';
-    return quoted;
-}
-
-std::string FoldCase(std::string_view text)
-{
-    std::string folded(text);
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return folded;
-}
-
 std::string SeparatorsText()
 {
     return platform::HostPathStyle == platform::PathStyle::Windows ? "\"\\\", \"/\" and \":\"" : "\"/\"";

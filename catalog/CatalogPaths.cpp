@@ -49,4 +49,13 @@ bool ModuleFileExists(const ModulePaths& paths, const std::string& path)
     return paths.namesFiles && IsExistingFile(path);
 }
 
+std::string FoldCase(std::string_view text)
+{
+    std::string folded(text);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
 } // namespace catalog

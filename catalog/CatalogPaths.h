@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 
 #include <string>
+#include <string_view>
 
 namespace catalog {
 
@@ -57,5 +58,9 @@ ModulePaths MakeModulePaths(const std::string& catalogDir, const std::string& mo
 
 // IsExistingFile(path) for a module whose name forms file paths at all.
 bool ModuleFileExists(const ModulePaths& paths, const std::string& path);
+
+// A name with its ASCII letters in lower case: names that differ only so name
+// one file on Windows and on FAT drives.
+std::string FoldCase(std::string_view text);
 
 } // namespace catalog

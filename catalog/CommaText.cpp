@@ -118,4 +118,14 @@ std::string JoinFields(const TextList& fields)
     return result;
 }
 
+std::string Quoted(std::string_view text)
+{
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
 } // namespace catalog

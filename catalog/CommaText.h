@@ -34,4 +34,7 @@ void AppendField(std::string& line, std::string_view field);
 // reading back). Never fails.
 std::string JoinFields(const TextList& fields);
 
+// The text between double quotes, as it stands (nothing inside is doubled).
+std::string Quoted(std::string_view text);
+
 } // namespace catalog

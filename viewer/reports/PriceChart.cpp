@@ -8,6 +8,7 @@
 #include "catalog/Errors.h"
 #include "platform/FileSystem.h"
 #include "ui/ErrorReport.h"
+#include "ui/MenuActions.h"
 #include "ui/PathBytes.h"
 
 #include <QAbstractItemModel>
@@ -40,22 +41,8 @@ QString Utf8(const std::string& text)
     return QString::fromStdString(text);
 }
 
-QAction* AddAction(QWidget& widget, const QString& text, std::function<void()> handler)
-{
-    auto* action = new QAction(text, &widget);
-    QObject::connect(action, &QAction::triggered, &widget, [handler = std::move(handler)] {
-        ui::RunReported(handler);
-    });
-    widget.addAction(action);
-    return action;
-}
-
-void AddSeparator(QWidget& widget)
-{
-    auto* separator = new QAction(&widget);
-    separator->setSeparator(true);
-    widget.addAction(separator);
-}
+using ui::AddAction;
+using ui::AddSeparator;
 
 } // namespace
 

@@ -6,29 +6,13 @@
 #include "sheet/ModuleSheet.h"
 #include "structure/CatalogWindows.h"
 
-#include "ui/ErrorReport.h"
+#include "ui/MenuActions.h"
 
 #include <QAction>
 #include <QTreeView>
 
-namespace {
-
-QAction* AddAction(QWidget& widget, const QString& caption, std::function<void()> handler)
-{
-    auto* action = new QAction(caption, &widget);
-    QObject::connect(action, &QAction::triggered, &widget, [handler = std::move(handler)] { ui::RunReported(handler); });
-    widget.addAction(action);
-    return action;
-}
-
-void AddSeparator(QWidget& widget)
-{
-    auto* separator = new QAction(&widget);
-    separator->setSeparator(true);
-    widget.addAction(separator);
-}
-
-} // namespace
+using ui::AddAction;
+using ui::AddSeparator;
 
 void TTek::AddInfoListMenu()
 {
