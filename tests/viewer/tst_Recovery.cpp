@@ -480,6 +480,7 @@ void tst_Recovery::leftoversOfACrashAreRemovedAndNothingElse()
     const bool posix = QDir::separator() == QLatin1Char('/');
     const QString ours = posix ? ".plugdex-a1B2c3" : ".plugdex-1a2b-0-ff.tmp";
     const QString alike = posix ? ".plugdex-a1B2c" : ".plugdex-old-1a2b-0-ff.tmp";
+    const QString another = posix ? ".plugdex-z9B2c3" : ".plugdex-9a2b-0-ff.tmp";
     const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
     const QDateTime later = QDateTime::currentDateTime().addSecs(3600);
     struct Leftover {
@@ -493,7 +494,7 @@ void tst_Recovery::leftoversOfACrashAreRemovedAndNothingElse()
         {catalog.Path(ours), old, true},
         {Recovery() + "/" + ours, old, true},
         // Written since this window took the lock: another window's save.
-        {catalog.Path("Prices/" + QString(ours).replace("a1", "z9")), later, false},
+        {catalog.Path("Prices/" + another), later, false},
         {catalog.Path("Disc/" + alike), old, false},
         {catalog.Path("Disc/notes.txt"), old, false},
     };
