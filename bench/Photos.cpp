@@ -24,7 +24,8 @@
 //            picture is drawn (window_fit_ms, window_fit_plain_ms at the same
 //            scale), then `1` until the picture at one image pixel per screen
 //            pixel is drawn (window_full_ms, window_full_plain_ms at 8/8;
-//            window_full_landscape_ms and _portrait_ms, the latter turned)
+//            window_full_landscape_ms and _portrait_ms, the latter turned;
+//            window_full_plain_fresh_ms into memory not used before)
 #include "pictures/PhotoWindow.h"
 #include "pictures/PictureLoader.h"
 #include "pictures/PictureView.h"
@@ -80,6 +81,16 @@ double PlainDecodeMs(const std::string& path, int scale)
 {
     const auto start = Clock::now();
     testsupport::PlainDecode(path, scale, JCS_EXT_BGRX, plainPixels);
+    return MillisecondsSince(start);
+}
+
+// The same into memory of its own, faulted in by the decode, as the full-size
+// window's new image is.
+double PlainDecodeFreshMs(const std::string& path, int scale)
+{
+    std::vector<JSAMPLE> fresh;
+    const auto start = Clock::now();
+    testsupport::PlainDecode(path, scale, JCS_EXT_BGRX, fresh);
     return MillisecondsSince(start);
 }
 
@@ -247,7 +258,7 @@ int main(int argc, char* argv[])
     }
 
     if (wants("--window")) {
-        std::vector<double> fit, fitPlain, full, fullPlain, fullLandscape, fullPortrait;
+        std::vector<double> fit, fitPlain, full, fullPlain, fullLandscape, fullPortrait, fullFresh;
         int fitScale = 0;
         // Landscape and portrait photos in turn, spread over the catalog.
         bool portrait = false;
@@ -280,14 +291,15 @@ int main(int argc, char* argv[])
             (size.height > size.width ? fullPortrait : fullLandscape).push_back(full.back());
             QObject::disconnect(connection);
             fullPlain.push_back(PlainDecodeMs(path, 8));
+            fullFresh.push_back(PlainDecodeFreshMs(path, 8));
             photo->close();
             WaitFor([&] { return tek.Photo() == nullptr; }, 1000);
         }
         std::printf("window_fit_ms=%.2f\nwindow_fit_plain_ms=%.2f\nwindow_fit_scale=%d\nwindow_full_ms=%.2f\n"
                     "window_full_plain_ms=%.2f\nwindow_full_ratio=%.2f\nwindow_full_landscape_ms=%.2f\n"
-                    "window_full_portrait_ms=%.2f\n",
+                    "window_full_portrait_ms=%.2f\nwindow_full_plain_fresh_ms=%.2f\n",
                     Median(fit), Median(fitPlain), fitScale, Median(full), Median(fullPlain),
-                    Median(full) / Median(fullPlain), Median(fullLandscape), Median(fullPortrait));
+                    Median(full) / Median(fullPlain), Median(fullLandscape), Median(fullPortrait), Median(fullFresh));
     }
     ui::SetErrorSink({});
     return reports == 0 ? 0 : 1;

@@ -91,7 +91,8 @@ row "\`1\` to the picture at 1:1 drawn, ms" window_full_ms ""
 row "  of it, landscape (stored as shown), ms" window_full_landscape_ms ""
 row "  of it, portrait (Orientation 6, turned), ms" window_full_portrait_ms ""
 row "Plain full-size decode (8/8), ms" window_full_plain_ms ""
-row "1:1 ÷ plain full-size decode" window_full_ratio "×"
+row "The same into memory not used before, ms" window_full_plain_fresh_ms ""
+row "1:1 ÷ plain full-size decode (memory used before)" window_full_ratio "×"
 echo
 samples=()
 for ((i = 1; i <= processes; i++)); do samples+=("$(value rss_peak_kib "$work/flip.$i")"); done
