@@ -532,6 +532,7 @@ bool Catalog::SaveChanges(const SaveHooks& hooks)
                 fileEncoding = encoding;
                 file.identity = identity;
                 file.state = LoadState::Whole;
+                changed = false;
                 return;
             }
             const ConflictChoice choice =
@@ -557,6 +558,9 @@ bool Catalog::SaveChanges(const SaveHooks& hooks)
         fileEncoding = encoding;
         file.identity = platform::IdentityOf(file.path);
         file.state = LoadState::Whole;
+        // Saved: a later save (the window stays open) writes it only when it
+        // is edited again.
+        changed = false;
     };
     const auto attempt = [&](auto&& write) {
         if (!hooks.onFailure) {

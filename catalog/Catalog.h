@@ -207,7 +207,9 @@ public:
 
     // Writes every changed description and price file in module order, the
     // description of a module before its offers; unchanged and not-writable
-    // files are never touched, and the flags are never reset. A name that
+    // files are never touched. A file written (or found holding these bytes)
+    // has its flag cleared, and so has one whose other version was kept; a
+    // file written beside, failed or not reached keeps it. A name that
     // forms no file fails with EFCreateError; otherwise failures are as
     // WriteFileBytes's. A file another program changed since it was read is a
     // conflict: hooks.onConflict decides. Returns false when that said Cancel

@@ -125,7 +125,9 @@ void tst_PriceChart::contextMenusLeaveTheWindowAsItWas()
                                                       QStringLiteral("Open Catalog…")}));
     ModuleSheet* sheet = window.Sheet(Three);
     QCOMPARE(sheet->PriceList->contextMenuPolicy(), Qt::ActionsContextMenu);
-    QCOMPARE(MenuCaptions(sheet->PriceList), QStringList{QStringLiteral("Offers Chart…")});
+    QCOMPARE(MenuCaptions(sheet->PriceList), (QStringList{QStringLiteral("Add Offer…"), QStringLiteral("Edit Offer…"),
+                                                          QStringLiteral("Delete Offer"), QStringLiteral("Undo"),
+                                                          QStringLiteral("Redo"), QStringLiteral("Offers Chart…")}));
 
     // Nothing else appears: no bar, no extra page, no window until asked.
     QVERIFY(tek.findChildren<QMenuBar*>().isEmpty());

@@ -5,6 +5,7 @@
 
 #include "info/InfoModel.h"
 
+#include <QAction>
 #include <QScrollBar>
 
 using fixture::Answer;
@@ -42,6 +43,7 @@ private slots:
     void keys();
     void holdingDeleteEmptiesTheList();
     void insertDoesNotScroll();
+    void contextMenuCommands();
 };
 
 void tst_PriceEditing::keys_data()
@@ -226,6 +228,56 @@ void tst_PriceEditing::insertDoesNotScroll()
     QTest::qWait(0);
     QCOMPARE(list->verticalScrollBar()->value(), 0);
     QCOMPARE(recorder.texts, QStringList{});
+}
+
+// The price list's menu runs the keys' commands and the document's undo,
+// captioned with what they undo; Edit needs a selected row.
+void tst_PriceEditing::contextMenuCommands()
+{
+    const fixture::Catalog catalog = MakeCatalog();
+    fixture::Window window(catalog);
+    ModuleSheet* sheet = window.Sheet(Three);
+    QTreeView* list = sheet->PriceList;
+    const auto menu = [list] {
+        QStringList captions;
+        for (const QAction* action : list->actions())
+            captions << (action->isSeparator() ? QStringLiteral("-")
+                                               : action->text() + (action->isEnabled() ? "" : " (off)"));
+        return captions;
+    };
+    const QStringList rows = fixture::Rows(*window.tek, Three);
+
+    list->selectionModel()->clearSelection();
+    QCOMPARE(menu(), (QStringList{"Add Offer…", "Edit Offer… (off)", "Delete Offer", "-", "Undo (off)",
+                                  "Redo (off)", "-", "Offers Chart…"}));
+
+    sheet->SelectRow(1);
+    {
+        Answer answer(fixture::Typing("Bay", "900", true));
+        fixture::Trigger(list, QStringLiteral("Edit Offer…"));
+        QVERIFY(answer.Shown());
+    }
+    QCOMPARE(fixture::Rows(*window.tek, Three)[1], QStringLiteral("Bay|900|used"));
+    {
+        Answer answer(fixture::Typing("Dune", "50", true));
+        fixture::Trigger(list, QStringLiteral("Add Offer…"));
+        QVERIFY(answer.Shown());
+    }
+    QCOMPARE(fixture::Rows(*window.tek, Three).size(), 4);
+    QCOMPARE(menu().mid(4, 2), (QStringList{"Undo Add Offer", "Redo (off)"}));
+
+    sheet->SelectRow(0);
+    fixture::Trigger(list, QStringLiteral("Delete Offer"));
+    QCOMPARE(fixture::Rows(*window.tek, Three),
+             (QStringList{"Bay|900|used", "Cobalt|75", "Dune|50"}));
+
+    for (const QString undo : {"Undo Delete Offer", "Undo Add Offer", "Undo Edit Offer"})
+        fixture::Trigger(list, undo);
+    QCOMPARE(fixture::Rows(*window.tek, Three), rows);
+    QCOMPARE(menu().mid(4, 2), (QStringList{"Undo (off)", "Redo Edit Offer"}));
+    fixture::Trigger(list, QStringLiteral("Redo Edit Offer"));
+    QCOMPARE(fixture::Rows(*window.tek, Three)[1], QStringLiteral("Bay|900|used"));
+    QVERIFY(window.Data(Three).pricesChanged);
 }
 
 QTEST_MAIN(tst_PriceEditing)

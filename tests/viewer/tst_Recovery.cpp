@@ -38,6 +38,7 @@ private slots:
     void damagedJournalIsSetAside();
     void unattendedSaveKeepsWhatItCouldNotWrite_data();
     void unattendedSaveKeepsWhatItCouldNotWrite();
+    void saveKeepsTheWindowOpen();
     void secondWindowIsWarned();
     void leftoversOfACrashAreRemovedAndNothingElse();
     void unjournaledEditsAreToldOnceAndTriedAgain_data();
@@ -288,16 +289,80 @@ void tst_Recovery::unattendedSaveKeepsWhatItCouldNotWrite()
     QCOMPARE(fixture::ReadFile(catalog.DiscPath("B")), QByteArray("memo"));
     if (pricesFolder)
         return;
-    // The journal knows the file that was written as it is now, so the next
-    // start sees no other program's change in it.
+    // The journal holds only the file that was not written, so the next start
+    // neither offers nor sees another program's change in the one that was.
     const catalog::Journal kept =
         catalog::ReadJournal(RecoveryJournal::Of(*window->tek)->JournalPath());
-    const std::string written = ui::PathBytes(catalog.DiscPath("B"));
-    const auto entry = std::find_if(kept.entries.begin(), kept.entries.end(), [&](const catalog::JournalEntry& e) {
-        return window->tek->Model.dir + platform::HostSeparator + e.path == written;
-    });
-    QVERIFY(entry != kept.entries.end());
-    QVERIFY(entry->identity == platform::IdentityOf(written));
+    QStringList paths;
+    for (const catalog::JournalEntry& entry : kept.entries)
+        paths << QDir::cleanPath(QString::fromStdString(window->tek->Model.dir + platform::HostSeparator + entry.path));
+    QCOMPARE(paths, QStringList{QDir::cleanPath(catalog.PricesPath("A"))});
+}
+
+// Ctrl+S writes what changed and leaves the window open; a second save writes
+// only what was edited since, and asks about a file another program changed
+// in between, as closing does.
+void tst_Recovery::saveKeepsTheWindowOpen()
+{
+    fixture::Catalog catalog({"A", "B"}, {{"Disc/A.txt", "memo"}, {"Prices/B.txt", "Old,9\r\n"}});
+    auto window = Open(catalog);
+    TTek& tek = *window->tek;
+    tek.activateWindow();
+    RecoveryJournal& journal = *RecoveryJournal::Of(tek);
+    const auto save = [&] {
+        QTest::keySequence(&tek, QKeySequence::Save);
+        journal.Flush();
+    };
+    QPlainTextEdit* memo = window->Sheet(0)->Memo;
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    fixture::TypeText(memo, QStringLiteral(" typed"));
+    tek.Document.AddOffer(1, "Acme", "5");
+    journal.WriteNow();
+    journal.Flush();
+    QCOMPARE(Journals(catalog).size(), 1);
+
+    fixture::ErrorRecorder recorder;
+    save();
+    QVERIFY(tek.isVisible());
+    QCOMPARE(fixture::ReadFile(catalog.DiscPath("A")), QByteArray("memo typed"));
+    QCOMPARE(fixture::ReadFile(catalog.PricesPath("B")), QByteArray("Old,9\r\nAcme,5\r\n"));
+    QCOMPARE(Journals(catalog), QStringList());
+
+    // Only the price list is edited again: the description stays as written.
+    const platform::FileIdentity description = platform::IdentityOf(ui::PathBytes(catalog.DiscPath("A")));
+    tek.Document.AddOffer(1, "Bolt", "6");
+    save();
+    QVERIFY(platform::IdentityOf(ui::PathBytes(catalog.DiscPath("A"))) == description);
+    QCOMPARE(fixture::ReadFile(catalog.PricesPath("B")), QByteArray("Old,9\r\nAcme,5\r\nBolt,6\r\n"));
+    QCOMPARE(Journals(catalog), QStringList());
+
+    // Another program rewrites the saved file; the next edit of it asks. A
+    // cancel keeps their version, the window and the journal of the edit.
+    fixture::WriteFile(catalog.PricesPath("B"), "Other,7\r\n");
+    tek.Document.AddOffer(1, "Cole", "8");
+    QList<catalog::ConflictChoice> answers{catalog::ConflictChoice::Cancel, catalog::ConflictChoice::Replace};
+    QStringList asked;
+    const auto previous = TTek::AskConflict;
+    const auto restore = qScopeGuard([&] { TTek::AskConflict = previous; });
+    TTek::AskConflict = [&](TTek& asking, const catalog::Module&, const catalog::ModuleFile& file) {
+        asked << QString::fromStdString(file.path) + (asking.Closing() ? " closing" : "");
+        return answers.takeFirst();
+    };
+    save();
+    QCOMPARE(asked, QStringList{catalog.PricesPath("B")});
+    QVERIFY(tek.isVisible());
+    QCOMPARE(fixture::ReadFile(catalog.PricesPath("B")), QByteArray("Other,7\r\n"));
+    QCOMPARE(Journals(catalog).size(), 1);
+    save();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(fixture::ReadFile(catalog.PricesPath("B")), QByteArray("Old,9\r\nAcme,5\r\nBolt,6\r\nCole,8\r\n"));
+    QCOMPARE(Journals(catalog), QStringList());
+    QCOMPARE(recorder.texts, QStringList());
+
+    // Nothing is left to write at close.
+    QVERIFY(tek.close());
+    QCOMPARE(asked.size(), 2);
 }
 
 void tst_Recovery::secondWindowIsWarned()

@@ -97,6 +97,7 @@ TTek::TTek(const std::vector<std::string>& arguments, QWidget* parent)
     Find = new FindBar(*this, Document, std::make_unique<FindNavigator>(*this));
     layout->addWidget(Find);
     AddUndoKeys();
+    AddSaveKey();
     connect(Page, &PageControl::currentChanged, this, [this](int index) {
         if (index > 0)
             CategoryShown(index - 1);

@@ -153,6 +153,13 @@ public:
     // module order; throws the first failure (the walk stops there). False
     // when the user cancelled at a conflict.
     bool FormClose();
+    // Ctrl+S: the same walk, questions and errors, but the window stays
+    // open. A file written has its change flag cleared, so the next save or
+    // close writes only what was edited since; the journal keeps only what
+    // is still unsaved. Throws the first failure; false when cancelled.
+    bool SaveEdits();
+    // Whether the walk under way is closing the window (its question says so).
+    bool Closing() const { return closing_; }
     // Every typed memo text into the model, for saving or reading it.
     void CommitSheets();
 
@@ -199,6 +206,8 @@ protected:
 private:
     // Ctrl+Z and its redo keys, over the document's undo stack.
     void AddUndoKeys();
+    // Ctrl+S, over SaveEdits.
+    void AddSaveKey();
     // Keeps the number of built sheets and category pages bounded.
     void SheetShown(int module);
     void CategoryShown(int category);
@@ -232,4 +241,5 @@ private:
     int showing_ = -1;                   // the module ShowModule brings to the front, while it does
     std::unordered_map<int, SheetState> sheetStates_; // per module whose sheet was dropped
     bool framed_ = false;                // sized for its frame (showEvent)
+    bool closing_ = false;               // FormClose is saving
 };

@@ -148,5 +148,5 @@ void InstallRecovery(TTek& window);
 void RecoveryAllSaved(TTek& window);
 
 // After saving: every change saved, or the journal written again at once, so
-// that it holds the identities of the files saving did write.
+// that it holds only what is still unsaved.
 void RecoverySaveEnded(TTek& window, bool allSaved);

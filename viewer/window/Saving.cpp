@@ -5,7 +5,9 @@
 #include "window/Recovery.h"
 
 #include "catalog/Errors.h"
+#include "ui/ErrorReport.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,8 +21,11 @@ std::function<catalog::ConflictChoice(TTek&, const catalog::Module&, const catal
                         TTek::tr("%1 was changed by another program since it was read.")
                             .arg(sheet::PathText(file.path)),
                         QMessageBox::NoButton, &window);
-        box.setInformativeText(TTek::tr("Replace it with your version, keep the other version and drop your "
-                                        "changes to this file, or cancel closing."));
+        box.setInformativeText(window.Closing()
+                                   ? TTek::tr("Replace it with your version, keep the other version and drop "
+                                              "your changes to this file, or cancel closing.")
+                                   : TTek::tr("Replace it with your version, keep the other version and drop "
+                                              "your changes to this file, or cancel saving."));
         QPushButton* replace = box.addButton(TTek::tr("&Replace"), QMessageBox::DestructiveRole);
         QPushButton* keep = box.addButton(TTek::tr("&Keep Other Version"), QMessageBox::AcceptRole);
         box.addButton(QMessageBox::Cancel);
@@ -34,6 +39,22 @@ std::function<catalog::ConflictChoice(TTek&, const catalog::Module&, const catal
     };
 
 bool TTek::FormClose()
+{
+    closing_ = true;
+    const auto reset = qScopeGuard([this] { closing_ = false; });
+    return SaveEdits();
+}
+
+void TTek::AddSaveKey()
+{
+    // A key only, like undo: the window looks as it did.
+    auto* action = new QAction(tr("Save"), this);
+    action->setShortcut(QKeySequence::Save);
+    connect(action, &QAction::triggered, this, [this] { ui::RunReported([this] { SaveEdits(); }); });
+    addAction(action);
+}
+
+bool TTek::SaveEdits()
 {
     CommitSheets();
     catalog::SaveHooks hooks;
