@@ -235,6 +235,7 @@ void tst_PriceEditing::insertDoesNotScroll()
 void tst_PriceEditing::contextMenuCommands()
 {
     const fixture::Catalog catalog = MakeCatalog();
+    fixture::ErrorRecorder recorder; // Solo's summary fails at start-up
     fixture::Window window(catalog);
     ModuleSheet* sheet = window.Sheet(Three);
     QTreeView* list = sheet->PriceList;

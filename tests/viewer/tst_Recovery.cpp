@@ -308,12 +308,14 @@ void tst_Recovery::saveKeepsTheWindowOpen()
     auto window = Open(catalog);
     TTek& tek = *window->tek;
     tek.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&tek));
     RecoveryJournal& journal = *RecoveryJournal::Of(tek);
+    QPlainTextEdit* memo = window->Sheet(0)->Memo;
+    // The key as pressed while typing in the memo.
     const auto save = [&] {
-        QTest::keySequence(&tek, QKeySequence::Save);
+        QTest::keySequence(memo, QKeySequence::Save);
         journal.Flush();
     };
-    QPlainTextEdit* memo = window->Sheet(0)->Memo;
     memo->setFocus();
     memo->moveCursor(QTextCursor::End);
     fixture::TypeText(memo, QStringLiteral(" typed"));
