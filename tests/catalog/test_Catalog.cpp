@@ -500,7 +500,10 @@ TEST(CatalogSave, PriceFileEncoding)
     ASSERT_TRUE(model.SaveChanges());
     EXPECT_EQ(Slurp(folder.File("Prices/M.txt")), "Caf\xe9,\"1,5\",x\r\n");
 
+    // Saving cleared the flag: the edit marks it again, as the window's do.
+    EXPECT_FALSE(model.At(0).pricesChanged);
     model.AddOffer(0, "\xce\xa9", "1");
+    model.MarkPricesChanged(0);
     ASSERT_TRUE(model.SaveChanges());
     EXPECT_EQ(Slurp(folder.File("Prices/M.txt")), "Caf\xc3\xa9,\"1,5\",x\r\n\xce\xa9,1\r\n");
     EXPECT_EQ(model.At(0).pricesEncoding, catalog::TextEncoding::Utf8);
