@@ -2,6 +2,10 @@
 
 #include "sheet/SheetText.h"
 
+#include "catalog/Number.h"
+
+#include <string>
+
 InfoModel::InfoModel(const CatalogDocument& document, QObject* parent)
     : QAbstractTableModel(parent), catalog_(document.Catalog()), checked_(catalog_.modules.size())
 {
@@ -76,4 +80,18 @@ QVariant InfoModel::headerData(int section, Qt::Orientation orientation, int rol
 void InfoModel::ModuleChanged(int module)
 {
     emit dataChanged(index(module, LowPrice), index(module, HighVendor), {Qt::DisplayRole});
+}
+
+std::optional<float> InfoModel::PriceAt(int row, int column) const
+{
+    if (row < 0 || row >= catalog_.ModuleCount() || (column != LowPrice && column != HighPrice))
+        return std::nullopt;
+    const std::string_view cell = catalog_.SummaryCell(row, column - 1);
+    if (cell.empty())
+        return std::nullopt;
+    try {
+        return catalog::PriceValue(std::string(cell));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }

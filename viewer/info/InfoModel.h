@@ -12,6 +12,7 @@
 
 #include <QAbstractTableModel>
 
+#include <optional>
 #include <vector>
 
 class InfoModel : public QAbstractTableModel {
@@ -33,6 +34,11 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // The number a price cell shows, read from the catalog's summary without
+    // making the cell's text; none for an empty cell or one without a number.
+    // A first sort by price over many modules is then a parse per row.
+    std::optional<float> PriceAt(int row, int column) const;
 
 private:
     // The module's row shows its current summary.

@@ -72,6 +72,17 @@ InfoSortFilter::SortKey InfoSortFilter::KeyOf(const QModelIndex& cell)
     return key;
 }
 
+InfoSortFilter::SortKey InfoSortFilter::KeyAt(int row, int column) const
+{
+    const auto* info = qobject_cast<const InfoModel*>(sourceModel());
+    if (info == nullptr || !IsPriceColumn(column))
+        return KeyOf(sourceModel()->index(row, column));
+    SortKey key;
+    key.price = info->PriceAt(row, column);
+    key.present = key.price.has_value();
+    return key;
+}
+
 const std::vector<InfoSortFilter::SortKey>& InfoSortFilter::KeysOf(int column) const
 {
     const QAbstractItemModel* source = sourceModel();
@@ -83,7 +94,7 @@ const std::vector<InfoSortFilter::SortKey>& InfoSortFilter::KeysOf(int column) c
         keys.clear();
         keys.reserve(static_cast<std::size_t>(rows));
         for (int row = 0; row < rows; ++row)
-            keys.push_back(KeyOf(source->index(row, column)));
+            keys.push_back(KeyAt(row, column));
     }
     return keys;
 }
@@ -96,7 +107,7 @@ void InfoSortFilter::RowsChanged(const QModelIndex& topLeft, const QModelIndex& 
         std::vector<SortKey>& keys = keys_[static_cast<std::size_t>(column)];
         for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
             if (static_cast<std::size_t>(row) < keys.size())
-                keys[static_cast<std::size_t>(row)] = KeyOf(sourceModel()->index(row, column));
+                keys[static_cast<std::size_t>(row)] = KeyAt(row, column);
     }
 }
 

@@ -50,6 +50,9 @@ private:
         bool present = false; // an empty cell, or a price cell without a number, is not
     };
     static SortKey KeyOf(const QModelIndex& cell);
+    // The key of a source cell; a price cell of the Info model straight from
+    // its summary.
+    SortKey KeyAt(int row, int column) const;
     bool Less(const SortKey& a, const SortKey& b, bool fileOrder) const;
 
     // The keys of a column by source row, read on its first sort and kept:
