@@ -179,6 +179,9 @@ void tst_Recovery::choices()
     QCOMPARE(tek.Info->data(tek.Info->index(1, InfoModel::LowVendor), Qt::DisplayRole).toString(),
              QString(recovered ? "Acme" : "Old"));
     QCOMPARE(tek.Model.At(1).offers.size(), std::size_t(recovered ? 2 : 1));
+    // Looked at once the write after the recovery is done: under Wine the
+    // file can be missing for a moment while that write replaces it.
+    RecoveryJournal::Of(tek)->Flush();
     QCOMPARE(Journals(catalog).size(), recovered ? 1 : 0);
     QVERIFY(window->tek->close());
     QCOMPARE(fixture::ReadFile(catalog.DiscPath("A")), recovered ? QByteArray("memo typed \xC3\xA9") : "memo");
