@@ -137,6 +137,21 @@ bool NamesFiles(TextEncoding encoding, const std::string& name)
         return NamesFile(name);
 }
 
+// FitsFileName of the name as NamesFiles takes it.
+bool FitsFileNames(TextEncoding encoding, const std::string& name)
+{
+    if constexpr (platform::FileNamesAreText)
+        return FitsFileName(DecodeText(name, encoding));
+    else
+        return FitsFileName(name);
+}
+
+// Only such a module's files are read.
+bool ReadsFiles(TextEncoding encoding, const std::string& name)
+{
+    return NamesFiles(encoding, name) && FitsFileNames(encoding, name);
+}
+
 } // namespace
 
 Catalog::ModuleRead Catalog::ReadModule(std::size_t item, const ModulePaths& paths, const LoadOptions& options,
@@ -190,7 +205,7 @@ void Catalog::Load(const std::string& path, const LoadOptions& options)
         if (options.readers > 0) {
             const auto produce = [&bytes, folderDir = dir, listEncoding = encoding](const auto& push) {
                 ForEachRecord(bytes, [&](const TextList& fields) {
-                    if (fields.Count() < 2 || fields.Get(0) != "Tab" || !NamesFiles(listEncoding, fields.Get(1)))
+                    if (fields.Count() < 2 || fields.Get(0) != "Tab" || !ReadsFiles(listEncoding, fields.Get(1)))
                         return true;
                     return push(PathsOf(folderDir, listEncoding, fields.Get(1)));
                 });
@@ -285,6 +300,18 @@ void Catalog::AddModule(const std::string& name, const ModuleReading& reading, s
         takePaths(PathsOf(dir, encoding, name));
         for (ModuleFile* file : {&module.picture, &module.description, &module.prices})
             file->state = LoadState::Absent;
+        summarize();
+        return;
+    }
+    if (!FitsFileNames(encoding, name)) {
+        // No such file can be there, and an edit could never be saved, so
+        // the description and prices are shown read-only, saying why.
+        takePaths(PathsOf(dir, encoding, name));
+        module.picture.state = LoadState::Absent;
+        for (ModuleFile* file : {&module.description, &module.prices}) {
+            file->state = LoadState::NotRead;
+            file->reason = kNameFitsNoFile;
+        }
         summarize();
         return;
     }

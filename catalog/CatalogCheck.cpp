@@ -103,7 +103,7 @@ public:
             const std::string& name = list.Modules()[index].name;
             const std::string forFiles = platform::FileNamesAreText ? name : list.NameField(name).value_or(name);
             const ModulePaths paths = MakeModulePaths(dir, forFiles);
-            if (!paths.namesFiles)
+            if (!paths.namesFiles || !FitsFileName(forFiles))
                 continue;
             expected_[0].emplace(forFiles + ".jpg", module);
             expected_[1].emplace(forFiles + ".txt", module);
@@ -183,6 +183,11 @@ private:
                 add(module.line + 1, Quoted(module.name) + " cannot name a file: the module has no picture, "
                                      "description or prices, and none can be saved (rename it without "
                                      + SeparatorsText() + ")", at);
+            else if (!FitsFileName(platform::FileNamesAreText ? module.name
+                                                              : list.NameField(module.name).value_or(module.name)))
+                add(module.line + 1, Quoted(module.name) + " cannot be a file name on this system: the module's "
+                                     "description and prices are shown read-only and never saved (rename it; "
+                                     + FileNameRuleText() + ")", at);
             const auto [same, fresh] = firstOf.emplace(module.name, at);
             if (!fresh) {
                 const int line = list.Modules()[static_cast<std::size_t>(same->second)].line + 1;

@@ -1,5 +1,6 @@
 #include "CatalogPaths.h"
 
+#include "platform/FileName.h"
 #include "platform/FileSystem.h"
 
 namespace catalog {
@@ -24,6 +25,19 @@ bool NamesFile(const std::string& name)
 {
     return name != "." && name != ".." && !platform::HoldsSeparator(name)
         && name.find('\0') == std::string::npos;
+}
+
+bool FitsFileName(const std::string& name)
+{
+    return platform::CanBeFileName(name + ".txt") && platform::CanBeFileName(name + ".jpg");
+}
+
+std::string FileNameRuleText()
+{
+    if (HostPathStyle == PathStyle::Windows)
+        return "with \".txt\" behind it, a file name here holds at most 255 characters, none of < > : \" / \\ | ? * "
+               "or a control character, and is not a device name such as CON, PRN, AUX, NUL, COM1 or LPT1";
+    return "with \".txt\" behind it, a file name here holds at most 255 bytes";
 }
 
 ModuleFolderPaths MakeModuleFolderPaths(const std::string& catalogDir)

@@ -35,6 +35,20 @@ bool IsExistingFile(const std::string& path);
 // Such a module or title names no file.
 bool NamesFile(const std::string& name);
 
+// False for a name that NamesFile takes but this system does not take as a
+// file name with the ".txt" and ".jpg" behind it (platform::CanBeFileName:
+// too long; on Windows also a "?" or a device name such as "CON"). No such
+// file can be there, and writing one would fail at every try.
+bool FitsFileName(const std::string& name);
+
+// What a name must be for FitsFileName, for a message: "a file name here
+// holds at most 255 bytes", with the Windows rules there.
+std::string FileNameRuleText();
+
+// The reason given for the files of a module whose name FitsFileName refuses.
+inline constexpr const char* kNameFitsNoFile =
+    "the module's name cannot be a file name on this system (rename the module in the component list)";
+
 // The three folders of a catalog's module files: "<dir>/Pictures",
 // "<dir>/Disc" and "<dir>/Prices".
 struct ModuleFolderPaths {

@@ -437,6 +437,39 @@ TEST(CatalogSave, NeverWritesWhatWasNotReadWhole)
     EXPECT_EQ(Slurp(folder.File("Disc/B.txt")), "edited"); // read whole, so written
 }
 
+// A name longer than any file name: nothing to read, and saving never tries
+// its files (that would fail at every close). The modules around it still
+// get their own files when the reading runs ahead.
+TEST(CatalogLoad, NameThatCannotBeAFileName)
+{
+    const std::string name(300, 'x');
+    CatalogFolder folder;
+    folder.Write("List.Tek", "Page,P\r\nTab,A\r\nTab," + name + "\r\nTab,B\r\n");
+    folder.Write("Disc/A.txt", "text of A");
+    folder.Write("Disc/B.txt", "text of B");
+    for (const unsigned readers : {0u, 2u}) {
+        catalog::LoadOptions options;
+        options.readers = readers;
+        catalog::Catalog model;
+        model.Load(folder.List(), options);
+        EXPECT_EQ(ErrorText(model.loadError), "") << readers;
+        ASSERT_EQ(model.ModuleCount(), 3) << readers;
+        EXPECT_EQ(model.At(0).descriptionText, "text of A") << readers;
+        EXPECT_EQ(model.At(2).descriptionText, "text of B") << readers;
+        const catalog::Module& unfit = model.At(1);
+        EXPECT_TRUE(unfit.namesFiles);
+        EXPECT_EQ(unfit.description.path, folder.File("Disc/" + name + ".txt"));
+        EXPECT_EQ(unfit.picture.state, LoadState::Absent);
+        for (const catalog::ModuleFile* file : {&unfit.description, &unfit.prices}) {
+            EXPECT_EQ(file->state, LoadState::NotRead);
+            EXPECT_EQ(file->reason, catalog::kNameFitsNoFile);
+        }
+        model.SetDescription(1, "oops");
+        model.MarkPricesChanged(1);
+        EXPECT_TRUE(model.SaveChanges()) << readers;
+    }
+}
+
 // A dangling link in the catalog names no file to read, and saving does not
 // follow it to create one wherever it points.
 TEST(CatalogSave, NeverCreatesThroughADanglingLink)

@@ -62,7 +62,8 @@ private slots:
                               "Tab,dollar\n"
                               "Tab,a/b\n"
                               "Tab,7B53A\n"
-                              "Tab,Marked\n");
+                              "Tab,Marked\n"
+                              "Tab," + std::string(300, 'x') + "\n");
         Put(dir / "Prices/Gap.txt", "Acme,10\r\n\r\nHamfest,12\r\n");
         Put(dir / "Prices/Dollar.txt", "Acme,$10\r\n");
         Put(dir / "Prices/Vendor.txt", "Acme,10\r\nHamfest\r\n");
@@ -95,6 +96,9 @@ private slots:
             "drives both name the same files (give them the same name, or names that differ otherwise)",
             "List.Tek:17: \"a/b\" cannot name a file: the module has no picture, description or prices, and none can "
             "be saved (rename it without \"/\")",
+            "List.Tek:20: \"" + QString(300, QLatin1Char('x')) + "\" cannot be a file name on this system: the "
+            "module's description and prices are shown read-only and never saved (rename it; with \".txt\" behind it, "
+            "a file name here holds at most 255 bytes)",
             "./Prices/Gap.txt:2: an empty line; every offer line needs a vendor (delete the line)",
             "./Prices/Dollar.txt:1: \"$10\" is not a number; write a price as digits with \".\" before the cents, as "
             "in 10 or 1250.00 (no currency sign)",
@@ -121,7 +125,7 @@ private slots:
             "./Disc/7b53a.txt: not shown: descriptions are read only as \"7B53A.txt\" (rename the file)",
             "./Prices/Dollar.conflict-20261218-050000.txt: a copy kept when another program changed the file while "
             "Plugdex had it open (compare the two and delete this one)",
-            "21 problems in 16 files",
+            "22 problems in 16 files",
         };
         const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (qsizetype i = 0; i < std::max(lines.size(), expected.size()); ++i)

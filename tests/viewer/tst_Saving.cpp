@@ -83,6 +83,7 @@ private slots:
     void permissionBitsNotHeld_data();
     void permissionBitsNotHeld();
     void nameThatFormsNoFile();
+    void nameTooLongForAFile();
     void cutAtANulIsNeverWritten();
     void notReadIsNeverWritten_data();
     void notReadIsNeverWritten();
@@ -427,6 +428,37 @@ void tst_Saving::nameThatFormsNoFile()
     QVERIFY(!window.tek->close());
     QCOMPARE(recorder.texts, QStringList{"Cannot create file " + catalog.PricesPath("In/Out") + "."});
     QCOMPARE(Snapshot(catalog.Path("Prices")).size(), 0);
+}
+
+// A name the file system refuses (here longer than a file name may be) could
+// never be saved: its sheet is read-only and says why, and the window closes.
+void tst_Saving::nameTooLongForAFile()
+{
+    const QString name(300, QLatin1Char('x'));
+    fixture::Catalog catalog({name});
+    const QMap<QString, QByteArray> before = Snapshot(catalog.dir.path());
+    fixture::ErrorRecorder recorder;
+    fixture::Window window(catalog);
+    QCOMPARE(recorder.texts, QStringList{});
+
+    ModuleSheet* sheet = window.Sheet(0);
+    const QString why = "\nNot read, so it is never written: the module's name cannot be a file name on this system "
+                        "(rename the module in the component list)";
+    QVERIFY(sheet->Memo->isReadOnly());
+    QCOMPARE(sheet->Memo->toolTip(), catalog.DiscPath(name) + why);
+    QVERIFY(!sheet->PricesEditable());
+    QCOMPARE(sheet->PriceList->toolTip(), catalog.PricesPath(name) + why);
+    TypeAtEnd(sheet->Memo, "oops");
+    QCOMPARE(sheet->Memo->toPlainText(), QString());
+    sheet->PriceList->setFocus();
+    Answer answer(fixture::Typing("Mine", "1", true));
+    QTest::keyClick(sheet->PriceList, Qt::Key_Insert);
+    QTest::qWait(0);
+    QVERIFY(!answer.Shown());
+
+    QVERIFY(window.tek->close());
+    QCOMPARE(recorder.texts, QStringList{});
+    QCOMPARE(Snapshot(catalog.dir.path()), before);
 }
 
 // A file holding a NUL shows what comes before it; writing that back would
