@@ -29,7 +29,7 @@ bool NamesFile(const std::string& name)
 
 bool FitsFileName(const std::string& name)
 {
-    return platform::CanBeFileName(name + ".txt") && platform::CanBeFileName(name + ".jpg");
+    return platform::CanBeFileName(name, ".txt") && platform::CanBeFileName(name, ".jpg");
 }
 
 std::string FileNameRuleText()

@@ -3,6 +3,7 @@
 #include "Wide.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -34,9 +35,13 @@ bool IsDeviceName(std::wstring_view name)
 
 } // namespace
 
-bool CanBeFileName(const std::string& name)
+bool CanBeFileName(std::string_view name, std::string_view suffix)
 {
-    const std::wstring wide = Wide(name);
+    // Every UTF-16 unit comes from at most three bytes: anything longer has
+    // more than 255 units.
+    if (name.size() + suffix.size() > 3 * 255)
+        return false;
+    const std::wstring wide = Wide(std::string(name).append(suffix));
     if (wide.empty() || wide.size() > 255 || wide == L"." || wide == L"..")
         return false;
     for (const wchar_t c : wide)

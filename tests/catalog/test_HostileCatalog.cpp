@@ -64,7 +64,9 @@ TEST(HostileCatalog, AModuleNameOfMegabytesNamesNoFileItCanReach)
     ASSERT_FALSE(model.loadError);
     ASSERT_EQ(model.ModuleCount(), 1);
     EXPECT_EQ(model.At(0).name.size(), name.size());
-    EXPECT_EQ(model.At(0).description.state, LoadState::Absent);
+    // No file can have that name: shown read-only, never written.
+    EXPECT_EQ(model.At(0).description.state, LoadState::NotRead);
+    EXPECT_EQ(model.At(0).prices.state, LoadState::NotRead);
 }
 
 // A price file of a million lines: stored lean, its offers take about what

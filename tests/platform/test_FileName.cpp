@@ -25,6 +25,7 @@ std::string Repeat(const std::string& text, int times)
 struct Row {
     std::string name;
     bool can;
+    std::string suffix = {};
 };
 
 std::vector<Row> PosixRows()
@@ -48,6 +49,13 @@ std::vector<Row> PosixRows()
         {"", false},
         {".", false},
         {"..", false},
+        // The suffix counts as part of the name.
+        {std::string(251, 'x'), true, ".txt"},
+        {std::string(252, 'x'), false, ".jpg"},
+        {std::string(8 << 20, 'x'), false, ".txt"},
+        {"a/", false, "txt"},
+        {".", false, "."},
+        {"", true, ".txt"},
     };
 }
 
@@ -95,6 +103,14 @@ std::vector<Row> WindowsRows()
         {"", false},
         {".", false},
         {"..", false},
+        {Repeat("\xE2\x82\xAC", 255), true}, // 765 bytes, 255 units
+        {std::string(251, 'x'), true, ".txt"},
+        {std::string(252, 'x'), false, ".jpg"},
+        {std::string(8 << 20, 'x'), false, ".txt"},
+        {"7A26", false, "?"},
+        {"7A26.", true, ".txt"},
+        {"CON", false, ".txt"},
+        {".", false, "."},
     };
 }
 
@@ -102,7 +118,8 @@ TEST(FileName, RuleOfThisSystem)
 {
     const std::vector<Row> rows = platform::HostPathStyle == platform::PathStyle::Windows ? WindowsRows() : PosixRows();
     for (const Row& row : rows)
-        EXPECT_EQ(platform::CanBeFileName(row.name), row.can) << '"' << row.name << "\" (" << row.name.size() << " bytes)";
+        EXPECT_EQ(platform::CanBeFileName(row.name, row.suffix), row.can)
+            << '"' << row.name.substr(0, 300) << "\" + \"" << row.suffix << "\" (" << row.name.size() << " bytes)";
 }
 
 // The rule is not stricter than the file system: every name it takes can be
@@ -113,11 +130,11 @@ TEST(FileName, TakenNamesCanBeCreated)
     const testsupport::TempDir dir;
     const std::vector<Row> rows = platform::HostPathStyle == platform::PathStyle::Windows ? WindowsRows() : PosixRows();
     for (const Row& row : rows) {
-        if (!row.can || row.name.size() > 255)
+        if (!row.can || row.name.size() + row.suffix.size() > 255)
             continue;
-        const std::string path = dir / row.name;
+        const std::string path = dir / (row.name + row.suffix);
         std::ofstream(testsupport::FsPath(path), std::ios::binary) << "x";
-        EXPECT_EQ(testsupport::Slurp(path), "x") << '"' << row.name << '"';
+        EXPECT_EQ(testsupport::Slurp(path), "x") << '"' << row.name << row.suffix << '"';
     }
 }
 

@@ -101,30 +101,34 @@ void tst_HostileCatalog::hostileNames_data()
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<bool>("namesFiles"); // else its files count as missing, whatever is there
     QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("editable"); // else read-only, so closing never tries to write it
     QTest::addColumn<QString>("caption"); // on its tab and its Info row
 
     QTest::newRow("climbs out through its path")
-        << QByteArray("Tab,\"In/../../../Out\"") << QByteArray("In/../../../Out") << false << false << "In/../../../Out";
-    QTest::newRow("dot dot") << QByteArray("Tab,..") << QByteArray("..") << false << false << "..";
+        << QByteArray("Tab,\"In/../../../Out\"") << QByteArray("In/../../../Out") << false << false << true << "In/../../../Out";
+    QTest::newRow("dot dot") << QByteArray("Tab,..") << QByteArray("..") << false << false << true << "..";
     // Windows takes no control character in a file name, so there the file
     // cannot be created and saving fails as for any such file.
     const bool controlsInNames = platform::HostPathStyle == platform::PathStyle::Posix;
     QTest::newRow("control bytes") << QByteArray("Tab,\"a\x01" "b\x1f" "c\x7f\"") << QByteArray("a\x01" "b\x1f" "c\x7f")
-                                   << true << controlsInNames << "a\x01" "b\x1f" "c\x7f";
-    // Longer than a file name may be: it names a file no system can create.
+                                   << true << controlsInNames << true << "a\x01" "b\x1f" "c\x7f";
+    // Longer than a file name may be: it names a file no system can create,
+    // so its sheet is read-only and the window closes.
     QTest::newRow("4,000 bytes") << "Tab," + QByteArray(4000, 'L') << QByteArray(4000, 'L') << true << false
-                                 << QString(256, 'L') + QChar(0x2026);
+                                 << false << QString(256, 'L') + QChar(0x2026);
 }
 
 // Such a name shows as it is, and never makes a path outside its folder:
-// typing into its sheet and closing writes its description in Disc or fails
-// with the design's message, the window then staying open.
+// typing into its sheet and closing writes its description in Disc, or fails
+// with the design's message, the window then staying open, or for a name no
+// file can have, finds the sheet read-only and closes.
 void tst_HostileCatalog::hostileNames()
 {
     QFETCH(QByteArray, record);
     QFETCH(QByteArray, name);
     QFETCH(bool, namesFiles);
     QFETCH(bool, written);
+    QFETCH(bool, editable);
     QFETCH(QString, caption);
 
     Catalog catalog;
@@ -145,12 +149,15 @@ void tst_HostileCatalog::hostileNames()
     ModuleSheet* sheet = ShowSheet(*tek, 0);
     QVERIFY(sheet != nullptr);
     sheet->Memo->setFocus();
+    QCOMPARE(sheet->Memo->isReadOnly(), !editable);
     QTest::keyClicks(sheet->Memo, "typed");
-    QCOMPARE(tek->close(), written);
+    QCOMPARE(tek->close(), written || !editable);
     QStringList files {"List.Tek"};
     if (written) {
         QCOMPARE(reports.texts, QStringList{});
         files << "Disc/" + QString::fromUtf8(name) + ".txt";
+    } else if (!editable) {
+        QCOMPARE(reports.texts, QStringList{});
     } else {
         const QString description = catalog.Path("Disc/") + QString::fromUtf8(name) + ".txt";
         QCOMPARE(reports.texts, QStringList{"Cannot create file " + description + "."});
