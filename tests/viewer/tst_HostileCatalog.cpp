@@ -107,11 +107,11 @@ void tst_HostileCatalog::hostileNames_data()
     QTest::newRow("climbs out through its path")
         << QByteArray("Tab,\"In/../../../Out\"") << QByteArray("In/../../../Out") << false << false << true << "In/../../../Out";
     QTest::newRow("dot dot") << QByteArray("Tab,..") << QByteArray("..") << false << false << true << "..";
-    // Windows takes no control character in a file name, so there the file
-    // cannot be created and saving fails as for any such file.
+    // Windows takes no control character in a file name, so there no such
+    // file can be, and the sheet is read-only.
     const bool controlsInNames = platform::HostPathStyle == platform::PathStyle::Posix;
     QTest::newRow("control bytes") << QByteArray("Tab,\"a\x01" "b\x1f" "c\x7f\"") << QByteArray("a\x01" "b\x1f" "c\x7f")
-                                   << true << controlsInNames << true << "a\x01" "b\x1f" "c\x7f";
+                                   << true << controlsInNames << controlsInNames << "a\x01" "b\x1f" "c\x7f";
     // Longer than a file name may be: it names a file no system can create,
     // so its sheet is read-only and the window closes.
     QTest::newRow("4,000 bytes") << "Tab," + QByteArray(4000, 'L') << QByteArray(4000, 'L') << true << false
