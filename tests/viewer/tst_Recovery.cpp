@@ -39,6 +39,7 @@ private slots:
     void unattendedSaveKeepsWhatItCouldNotWrite_data();
     void unattendedSaveKeepsWhatItCouldNotWrite();
     void saveKeepsTheWindowOpen();
+    void failedSaveKeepsWhatItCouldNotWrite();
     void secondWindowIsWarned();
     void leftoversOfACrashAreRemovedAndNothingElse();
     void unjournaledEditsAreToldOnceAndTriedAgain_data();
@@ -368,6 +369,32 @@ void tst_Recovery::saveKeepsTheWindowOpen()
     // Nothing is left to write at close.
     QVERIFY(tek.close());
     QCOMPARE(asked.size(), 2);
+}
+
+// A save that fails is reported and leaves the window open; what it wrote
+// before the failure is saved, the rest stays changed and journaled.
+void tst_Recovery::failedSaveKeepsWhatItCouldNotWrite()
+{
+    fixture::Catalog catalog({"A", "B"}, {}, false); // no price folder
+    auto window = Open(catalog);
+    TTek& tek = *window->tek;
+    tek.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&tek));
+    tek.Document.SetDescription(0, "memo");
+    tek.Document.AddOffer(1, "Acme", "5");
+
+    fixture::ErrorRecorder recorder;
+    QTest::keySequence(window->Sheet(0)->PriceList, QKeySequence::Save);
+    RecoveryJournal::Of(tek)->Flush();
+    QCOMPARE(recorder.texts.size(), 1);
+    QVERIFY(tek.isVisible());
+    QCOMPARE(fixture::ReadFile(catalog.DiscPath("A")), QByteArray("memo"));
+    QVERIFY(!tek.Model.At(0).descriptionChanged);
+    QVERIFY(tek.Model.At(1).pricesChanged);
+    const catalog::Journal kept = catalog::ReadJournal(RecoveryJournal::Of(tek)->JournalPath());
+    QCOMPARE(kept.entries.size(), std::size_t(1));
+    QCOMPARE(QDir::cleanPath(QString::fromStdString(tek.Model.dir + platform::HostSeparator + kept.entries[0].path)),
+             QDir::cleanPath(catalog.PricesPath("B")));
 }
 
 void tst_Recovery::secondWindowIsWarned()
