@@ -115,7 +115,7 @@ ScriptState StateAfter(int steps)
     int typed = 0;
     for (int step = 1; step <= steps; ++step) {
         if (step % 10 == 0)
-            state.vendors.push_back("V" + std::to_string(step));
+            state.vendors.push_back(std::string(1, 'V').append(std::to_string(step)));
         else
             state.memo += kTyped[typed++ % (sizeof kTyped - 1)];
     }
