@@ -74,7 +74,7 @@
 <context>
     <name>ChartWindow</name>
     <message>
-        <location filename="../viewer/reports/PriceChart.cpp" line="+91"/>
+        <location filename="../viewer/reports/PriceChart.cpp" line="+78"/>
         <source>Logarithmic Scale</source>
         <translation type="unfinished"></translation>
     </message>
@@ -158,7 +158,7 @@
 <context>
     <name>InfoModel</name>
     <message>
-        <location filename="../viewer/info/InfoModel.cpp" line="+71"/>
+        <location filename="../viewer/info/InfoModel.cpp" line="+75"/>
         <source>Module</source>
         <translation type="unfinished"></translation>
     </message>
@@ -396,7 +396,7 @@ with %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../viewer/window/Main.cpp" line="+28"/>
+        <location filename="../viewer/window/Main.cpp" line="+30"/>
         <source>Component List</source>
         <translation type="unfinished"></translation>
     </message>
@@ -426,13 +426,18 @@ with %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../viewer/window/Saving.cpp" line="+19"/>
+        <location filename="../viewer/window/Saving.cpp" line="+21"/>
         <source>%1 was changed by another program since it was read.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>Replace it with your version, keep the other version and drop your changes to this file, or cancel closing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Replace it with your version, keep the other version and drop your changes to this file, or cancel saving.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -446,7 +451,12 @@ with %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../viewer/window/ContextMenus.cpp" line="+36"/>
+        <location line="+21"/>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../viewer/window/ContextMenus.cpp" line="+25"/>
         <source>Price Chart…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -481,7 +491,22 @@ with %2?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+10"/>
+        <source>Add Offer…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Edit Offer…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Delete Offer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+20"/>
         <source>Offers Chart…</source>
         <translation type="unfinished"></translation>
     </message>
