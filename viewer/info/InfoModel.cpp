@@ -2,10 +2,6 @@
 
 #include "sheet/SheetText.h"
 
-#include "catalog/Number.h"
-
-#include <string>
-
 InfoModel::InfoModel(const CatalogDocument& document, QObject* parent)
     : QAbstractTableModel(parent), catalog_(document.Catalog()), checked_(catalog_.modules.size())
 {
@@ -86,12 +82,8 @@ std::optional<float> InfoModel::PriceAt(int row, int column) const
 {
     if (row < 0 || row >= catalog_.ModuleCount() || (column != LowPrice && column != HighPrice))
         return std::nullopt;
-    const std::string_view cell = catalog_.SummaryCell(row, column - 1);
-    if (cell.empty())
+    const std::optional<catalog::PriceSummary>& summary = catalog_.At(row).summary;
+    if (!summary || (column == LowPrice ? summary->lowRow : summary->highRow) < 0)
         return std::nullopt;
-    try {
-        return catalog::PriceValue(std::string(cell));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    return column == LowPrice ? summary->low : summary->high;
 }
