@@ -30,12 +30,10 @@ PriceSummary SummarizePrices(std::size_t count,
         if (value > maximum) {
             maximum = value;
             summary.highRow = static_cast<int>(row);
-            summary.high = value;
         }
         if (value < minimum) {
             minimum = value;
             summary.lowRow = static_cast<int>(row);
-            summary.low = value;
         }
     }
     return summary;

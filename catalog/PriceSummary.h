@@ -10,13 +10,10 @@
 
 namespace catalog {
 
-// Row indexes of the cheapest and the dearest offer, -1 for none, and their
-// prices as compared: a sort by price then reads no price text again.
+// Row indexes of the cheapest and the dearest offer, -1 for none.
 struct PriceSummary {
     int lowRow = -1;
     int highRow = -1;
-    float low = 0.0f;
-    float high = 0.0f;
     bool operator==(const PriceSummary&) const = default;
 };
 

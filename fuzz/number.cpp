@@ -168,10 +168,6 @@ void CheckSummary(const std::vector<std::optional<std::string>>& cells)
             if (values[row] < 9999999.0f && (expected.lowRow < 0 || values[row] < values[static_cast<std::size_t>(expected.lowRow)]))
                 expected.lowRow = r;
         }
-        if (expected.lowRow >= 0)
-            expected.low = values[static_cast<std::size_t>(expected.lowRow)];
-        if (expected.highRow >= 0)
-            expected.high = values[static_cast<std::size_t>(expected.highRow)];
         FUZZ_CHECK(summary == expected);
     } catch (const catalog::EStringListError& error) {
         FUZZ_CHECK(failure == Failure::NoCell && error.Message() == "List index out of bounds (0)");

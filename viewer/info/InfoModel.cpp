@@ -2,6 +2,10 @@
 
 #include "sheet/SheetText.h"
 
+#include "catalog/Number.h"
+
+#include <string>
+
 InfoModel::InfoModel(const CatalogDocument& document, QObject* parent)
     : QAbstractTableModel(parent), catalog_(document.Catalog()), checked_(catalog_.modules.size())
 {
@@ -82,8 +86,12 @@ std::optional<float> InfoModel::PriceAt(int row, int column) const
 {
     if (row < 0 || row >= catalog_.ModuleCount() || (column != LowPrice && column != HighPrice))
         return std::nullopt;
-    const std::optional<catalog::PriceSummary>& summary = catalog_.At(row).summary;
-    if (!summary || (column == LowPrice ? summary->lowRow : summary->highRow) < 0)
+    const std::string_view cell = catalog_.SummaryCell(row, column - 1);
+    if (cell.empty())
         return std::nullopt;
-    return column == LowPrice ? summary->low : summary->high;
+    try {
+        return catalog::PriceValue(std::string(cell));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }

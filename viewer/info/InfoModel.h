@@ -35,8 +35,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // The number a price cell shows, as its summary compared it; none for an
-    // empty cell. A first sort by price over many modules reads no text.
+    // The number a price cell shows, read from the catalog's summary without
+    // making the cell's text; none for an empty cell or one without a number.
+    // A first sort by price over many modules is then a parse per row.
     std::optional<float> PriceAt(int row, int column) const;
 
 private:
