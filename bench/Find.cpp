@@ -3,8 +3,7 @@
 //
 //   bench_Find [MODULES]   (default 4000, 200 per category)
 //
-// index_ms         from the window shown to its texts folded on the worker
-// first_search_ms  the first text typed, once they are
+// first_search_ms  the first text typed, which folds every module's texts
 // keystroke_ms     median of the searches after that, one per typed character,
 //                  each filtering the Info list (list of all in keystrokes_ms)
 // keystroke_cpu_ms the same in processor time of the window's thread, which a
@@ -28,7 +27,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -81,15 +79,7 @@ std::size_t Measure(const std::filesystem::path& list, const char* prefix, const
     FindBar& bar = *tek.Find;
     bar.Open();
 
-    // A user types a moment after the window shows; by then the worker has
-    // folded the texts.
     auto start = bench::Clock::now();
-    while (!bar.IndexBuilt())
-        QThread::msleep(1);
-    const double index = bench::MillisecondsSince(start);
-    std::printf("%sindex_ms=%.2f\n", prefix, index);
-
-    start = bench::Clock::now();
     bar.Edit->setText(QStringLiteral("h"));
     const double first = bench::MillisecondsSince(start);
 

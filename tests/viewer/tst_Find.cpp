@@ -104,7 +104,6 @@ private slots:
     void escapeRestoresTheInfoList();
     void findsWhatWasEdited();
     void longDescription();
-    void indexFoldedOnAWorker();
 };
 
 // A match in folded text leads back to exactly the characters it came from.
@@ -355,57 +354,6 @@ void tst_Find::longDescription()
         QVERIFY(match.start > previous);
         previous = match.start;
     }
-    QCOMPARE(recorder.texts, QStringList{});
-}
-
-// The window folds the catalog's texts on a worker. A search made before it
-// is done finds what folding on the search finds, and a module edited after
-// the worker copied its texts is searched as edited, before and after the
-// worker is done.
-void tst_Find::indexFoldedOnAWorker()
-{
-    const int count = 400;
-    QStringList names;
-    QList<QPair<QString, QByteArray>> files;
-    for (int module = 0; module < count; ++module) {
-        names << QStringLiteral("7M%1").arg(module);
-        QByteArray text;
-        for (int line = 0; line < 30; ++line)
-            text += "Caf\xC3\xA9 line " + QByteArray::number(module * line % 97) + "\r\n";
-        files.append({"Disc/" + names.back() + ".txt", text});
-        files.append({"Prices/" + names.back() + ".txt", "\"Vendor " + QByteArray::number(module % 13) + "\",10\r\n"});
-    }
-    const fixture::Catalog catalog(names, files);
-    fixture::ErrorRecorder recorder;
-    FindWindow window(catalog);
-    const catalog::Catalog& model = window.tek->Model;
-    QCOMPARE(model.ModuleCount(), count);
-
-    const QStringList texts{"cafe line 4", "vendor 1", "7m39", "nowhere"};
-    std::vector<std::vector<FindMatch>> expected;
-    FindIndex plain(model);
-    for (const QString& text : texts)
-        expected.push_back(plain.FindAll(text));
-    QVERIFY(!expected[0].empty() && !expected[1].empty());
-    FindIndex early(model);
-    early.BuildInBackground();
-    for (qsizetype text = 0; text < texts.size(); ++text)
-        QVERIFY2(early.FindAll(texts[text]) == expected[static_cast<std::size_t>(text)], qPrintable(texts[text]));
-
-    // Edited through the document after this index's worker copied the
-    // texts; the window's bar hears of it as it always has.
-    FindIndex edited(model);
-    edited.BuildInBackground();
-    const int last = count - 1;
-    window.tek->Document.SetDescription(last, "A quokka\r\n");
-    edited.Invalidate(last); // as the bar does on the document's signal
-    QTRY_VERIFY(edited.Built());
-    const std::vector<FindMatch> quokka{{last, FindMatch::Description, -1, 2, 6}};
-    QVERIFY(edited.FindAll("quokka") == quokka);
-    QCOMPARE(edited.FindAll("cafe line").back().module, last - 1);
-    window.Find("quokka");
-    QCOMPARE(window.Count(), QStringLiteral("0 of 1"));
-    QCOMPARE(window.InfoNames(), QStringList{names.back()});
     QCOMPARE(recorder.texts, QStringList{});
 }
 

@@ -47,12 +47,6 @@ public:
     void Next();
     void Previous();
 
-    // Folds the catalog's texts on a worker, once it is loaded, so the first
-    // search over a large catalog only searches.
-    void IndexInBackground() { index_.BuildInBackground(); }
-    // Whether that is done.
-    bool IndexBuilt() { return index_.Built(); }
-
     int MatchCount() const { return result_.Count(); }
     // Every match, located: for tests, as it costs a location per match.
     std::vector<FindMatch> Matches();

@@ -7,106 +7,28 @@
 #include <algorithm>
 #include <string>
 
-FindIndex::~FindIndex()
-{
-    StopBuild();
-}
-
-FindIndex::Source FindIndex::SourceOf(const catalog::Module& module)
-{
-    Source source{module.name, module.descriptionText, {}};
-    const catalog::OfferList& offers = module.offers;
-    source.vendors.reserve(offers.size());
-    for (std::size_t row = 0; row < offers.size(); ++row)
-        source.vendors.emplace_back(offers.Field(row, 0)); // every row has its vendor
-    return source;
-}
-
-void FindIndex::Fill(Entry& entry, const Source& source, catalog::TextEncoding encoding)
-{
-    entry.name = Fold(sheet::ToQString(source.name, encoding)).text;
-    // Folded as the memo holds it, so a match's range is a range of the memo.
-    entry.description = Fold(sheet::TextForMemo(QString::fromStdString(source.description)));
-    entry.vendors.clear();
-    for (const std::string& vendor : source.vendors)
-        entry.vendors.push_back(Fold(QString::fromStdString(vendor)).text);
-    entry.built = true;
-}
-
 const FindIndex::Entry& FindIndex::EntryOf(int module)
 {
-    if (entries_.size() != catalog_.modules.size()) {
-        StopBuild();
+    if (entries_.size() != catalog_.modules.size())
         entries_.assign(catalog_.modules.size(), Entry{});
-    }
     Entry& entry = entries_[static_cast<std::size_t>(module)];
     if (entry.built)
         return entry;
-    Fill(entry, SourceOf(catalog_.At(module)), catalog_.encoding);
+    const catalog::Module& data = catalog_.At(module);
+    entry.name = Fold(sheet::ToQString(data.name, catalog_.encoding)).text;
+    // Folded as the memo holds it, so a match's range is a range of the memo.
+    entry.description = Fold(sheet::TextForMemo(QString::fromStdString(data.descriptionText)));
+    entry.vendors.clear();
+    for (const catalog::PriceRow& offer : data.offers)
+        entry.vendors.push_back(Fold(QString::fromStdString(offer.Get(0))).text);
+    entry.built = true;
     return entry;
-}
-
-void FindIndex::BuildInBackground()
-{
-    StopBuild();
-    const std::size_t count = catalog_.modules.size();
-    entries_.assign(count, Entry{});
-    changed_.assign(count, false);
-    adopted_ = 0;
-    auto build = std::make_unique<Build>();
-    build->encoding = catalog_.encoding;
-    build->sources.reserve(count);
-    for (const catalog::Module& data : catalog_.modules)
-        build->sources.push_back(SourceOf(data));
-    build->entries.resize(count);
-    Build* job = build.get();
-    build_ = std::move(build);
-    worker_ = std::thread([job] {
-        for (std::size_t module = 0; module < job->sources.size(); ++module) {
-            if (job->stop.load(std::memory_order_relaxed))
-                return;
-            Fill(job->entries[module], job->sources[module], job->encoding);
-            job->sources[module] = Source{}; // its copy is not needed again
-            job->done.store(module + 1, std::memory_order_release);
-        }
-    });
-}
-
-void FindIndex::Adopt()
-{
-    if (!build_)
-        return;
-    const std::size_t done = build_->done.load(std::memory_order_acquire);
-    for (; adopted_ < done; ++adopted_)
-        if (!entries_[adopted_].built && !changed_[adopted_])
-            entries_[adopted_] = std::move(build_->entries[adopted_]);
-    if (adopted_ == build_->entries.size())
-        StopBuild();
-}
-
-bool FindIndex::Built()
-{
-    Adopt();
-    return !build_;
-}
-
-void FindIndex::StopBuild()
-{
-    if (!build_)
-        return;
-    build_->stop = true;
-    worker_.join();
-    build_.reset();
-    changed_.clear();
 }
 
 void FindIndex::Invalidate(int module)
 {
     if (static_cast<std::size_t>(module) < entries_.size())
         entries_[static_cast<std::size_t>(module)].built = false;
-    // The worker's copy of it is out of date.
-    if (build_ && static_cast<std::size_t>(module) < changed_.size())
-        changed_[static_cast<std::size_t>(module)] = true;
     // The module may hold the text now: the next search looks at every one.
     last_ = FindResult{};
 }
@@ -201,7 +123,6 @@ FindResult FindIndex::Find(const QString& text)
     last_ = FindResult{};
     if (query.isEmpty())
         return result;
-    Adopt();
     const QStringMatcher matcher(query);
     const int count = narrowing ? static_cast<int>(modules.size()) : catalog_.ModuleCount();
     for (int at = 0; at < count; ++at) {

@@ -14,10 +14,6 @@
 
 #include <QString>
 
-#include <atomic>
-#include <memory>
-#include <string>
-#include <thread>
 #include <vector>
 
 struct FindMatch {
@@ -72,18 +68,6 @@ private:
 class FindIndex {
 public:
     explicit FindIndex(const catalog::Catalog& catalog) : catalog_(catalog) {}
-    ~FindIndex();
-    FindIndex(const FindIndex&) = delete;
-    FindIndex& operator=(const FindIndex&) = delete;
-
-    // Folds every module's texts on a worker, from a copy of them taken now,
-    // so that the first search over a large catalog need not. Searches made
-    // meanwhile fold what the worker has not done yet themselves; a module
-    // invalidated meanwhile is folded anew from the catalog when searched.
-    void BuildInBackground();
-    // Whether the worker has folded every module (or none was started);
-    // adopts what it has done so far.
-    bool Built();
 
     // Counts the matches of text; an empty text matches nothing. A text that
     // extends the last one searched looks only at the modules that one found.
@@ -107,34 +91,10 @@ private:
         FoldedText description;
         std::vector<QString> vendors;
     };
-    // A module's texts as the catalog holds them, copied for the worker.
-    struct Source {
-        std::string name;
-        std::string description;
-        std::vector<std::string> vendors;
-    };
-    struct Build {
-        catalog::TextEncoding encoding{};
-        std::vector<Source> sources;
-        std::vector<Entry> entries;
-        // entries below done are the worker's no more.
-        std::atomic<std::size_t> done{0};
-        std::atomic<bool> stop{false};
-    };
-    static Source SourceOf(const catalog::Module& module);
-    static void Fill(Entry& entry, const Source& source, catalog::TextEncoding encoding);
     const Entry& EntryOf(int module);
-    // Takes over what the worker finished, except modules changed since it
-    // copied them; ends the build once all is taken.
-    void Adopt();
-    void StopBuild();
 
     const catalog::Catalog& catalog_;
     std::vector<Entry> entries_;
-    std::unique_ptr<Build> build_;
-    std::thread worker_;
-    std::size_t adopted_ = 0;
-    std::vector<bool> changed_; // by module, since the build's copy
     // The last search's text and the modules it found, unless a module's
     // texts changed since.
     FindResult last_;

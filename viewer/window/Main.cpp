@@ -105,7 +105,6 @@ TTek::TTek(const std::vector<std::string>& arguments, QWidget* parent)
 
     ui::RunReported([&] { FormCreate(arguments); });
     Page->setCurrentIndex(0);
-    Find->IndexInBackground();
 }
 
 TTek::~TTek()
