@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <chrono>
 #include <charconv>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace bench {
 
@@ -15,6 +18,22 @@ using Clock = std::chrono::steady_clock;
 inline double MillisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The calling thread's processor time so far, in milliseconds.
+inline double ThreadCpuMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The process's peak resident memory so far, in KiB.
+inline long PeakKilobytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 // The middle value; the mean of the two middle ones for an even count.

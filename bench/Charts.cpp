@@ -49,13 +49,7 @@ namespace {
 using bench::Clock;
 using bench::Median;
 using bench::MillisecondsSince;
-
-double ThreadCpuMilliseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
+using bench::ThreadCpuMilliseconds;
 
 long ResidentKilobytes()
 {

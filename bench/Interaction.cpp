@@ -52,13 +52,7 @@ using bench::Clock;
 using bench::Median;
 using bench::MillisecondsSince;
 using bench::WaitFor;
-
-double ThreadCpuMilliseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
+using bench::ThreadCpuMilliseconds;
 
 struct Times {
     std::vector<double> wall;

@@ -58,20 +58,8 @@ using bench::Clock;
 using bench::Median;
 using bench::MillisecondsSince;
 using bench::WaitFor;
-
-double ThreadCpuMilliseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-long PeakKilobytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+using bench::ThreadCpuMilliseconds;
+using bench::PeakKilobytes;
 
 // One buffer for every plain decode, so each after the first decodes into
 // memory used before, as the viewer's cache does.

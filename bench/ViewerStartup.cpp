@@ -25,6 +25,7 @@
 #include "ui/ErrorReport.h"
 
 #include "StallMeter.h"
+#include "BenchTools.h"
 #include "WindowBench.h"
 
 #include <QApplication>
@@ -46,20 +47,8 @@ using bench::Clock;
 using bench::Median;
 using bench::MillisecondsSince;
 using bench::WaitFor;
-
-double ThreadCpuMilliseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-long PeakKilobytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+using bench::ThreadCpuMilliseconds;
+using bench::PeakKilobytes;
 
 // Shows a module's sheet and waits until its picture is on screen.
 bool ShowAndDraw(TTek& tek, int module, double* elapsedMs = nullptr)
