@@ -35,7 +35,9 @@ constexpr std::size_t kLongestNameGivenFiles = 200;
 bool Settled(const catalog::ModuleFile& file)
 {
     // A file cut at a NUL was read; it is shown in part and never written.
-    return file.state == LoadState::Whole || file.state == LoadState::Cut || file.state == LoadState::Absent;
+    // One whose module's name can be no file name here is never read at all.
+    return file.state == LoadState::Whole || file.state == LoadState::Cut || file.state == LoadState::Absent
+        || (file.state == LoadState::NotRead && file.reason == catalog::kNameFitsNoFile);
 }
 
 void CheckComplete(const catalog::Module& module)
